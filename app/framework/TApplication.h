@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include "TWindowsObject.h"
+
+// The application: its main window, its message loop and the two ways windows
+// are made. Everything modal goes through it, so tests can answer it.
+class TApplication {
+public:
+    TApplication(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
+                 const char* cmdLine, int cmdShow);
+    virtual ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    std::string Name;
+    HINSTANCE hInstance;
+    int nCmdShow;
+    int Status = 0;                          // the exit status
+    TWindowsObject* MainWindow = nullptr;    // owned
+
+    virtual void InitMainWindow();
+    // InitMainWindow, make and show the main window, then the message loop
+    // until the quit message; the quit code becomes Status.
+    void Run();
+    // Makes the element (modeless dialogs too) and returns the object; on
+    // failure shows "Error received: error code = %d\nOK to proceed ?"
+    // (No ends the program), deletes the object and returns null.
+    TWindowsObject* MakeWindow(TWindowsObject* window);
+    // Runs a dialog modally; the id that ended it (2 when it could not be made).
+    // The dialog object is deleted afterwards.
+    int ExecDialog(TWindowsObject* dialog);
+    // The loop's pre-processing: the active modeless dialog's keys, then the
+    // frame's system keys. True when it took the message.
+    virtual bool ProcessAppMsg(MSG& msg);
+};
+
+TApplication* GetApplicationObject();

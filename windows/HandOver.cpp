@@ -1,0 +1,7 @@
+#include "HandOver.h"
+
+namespace handover {
+HWND frameWindow = 0;
+TCatalog* currentCatalog = nullptr;
+CatalogEntry* currentEntry = nullptr;
+}  // namespace handover
