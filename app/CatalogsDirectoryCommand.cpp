@@ -1,0 +1,66 @@
+#include "CatalogsDirectoryCommand.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "TMainFrame.h"
+#include "app/framework/TApplication.h"
+#include "app/framework/TInputDialog.h"
+#include "support/PrivateProfile.h"
+#include "windows/HandOver.h"
+#include "windows/TIdxWindow.h"
+
+namespace {
+constexpr const char* kSettingsFile = "morlevix.ini";
+constexpr const char* kSection = "General";
+constexpr const char* kKey = "CatDir";
+constexpr const char* kCaption = "Catalogs directory";
+// Every reader asks for 255 bytes, so this is the longest value it sees whole.
+constexpr std::size_t kLongestValue = 254;
+}  // namespace
+
+std::string TCatalogsDirectoryCommand::expandHome(const std::string& text) {
+    if (text.empty() || text[0] != '~') return text;
+    if (text.size() > 1 && text[1] != '/') return text;   // "~name" is left alone
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return {};
+    std::string expanded = home;
+    const std::string rest = text.substr(1);
+    // "~/x" on a home of "/" must not give "//x".
+    if (!expanded.empty() && expanded.back() == '/' && !rest.empty()) expanded.pop_back();
+    return expanded + rest;
+}
+
+void TCatalogsDirectoryCommand::run(TMainFrame& frame) {
+    char text[256] = {};
+    profile::getString(kSection, kKey, "", text, 255, kSettingsFile);
+
+    std::string value;
+    for (;;) {
+        auto* dialog = new TInputDialog(&frame, kCaption, "Enter the directory for the catalogs",
+                                        text, 255);
+        if (GetApplicationObject()->ExecDialog(dialog) != IDOK) return;
+
+        // Readers put file names straight after the value, so it must end
+        // with the separator. The dialog leaves room for it (254 + 1 < 256).
+        const std::size_t length = std::strlen(text);
+        if (length == 0 || text[length - 1] != '/') {
+            if (length + 1 < sizeof text) {
+                text[length] = '/';
+                text[length + 1] = '\0';
+            }
+        }
+
+        value = expandHome(text);
+        if (!value.empty() && value[0] == '/' && value.size() <= kLongestValue) break;
+        BWCCMessageBox(frame.HWindow, "Invalid path given.", nullptr, MB_ICONEXCLAMATION | MB_OK);
+    }
+
+    std::string why;
+    if (!profile::writeString(kSection, kKey, value.c_str(), kSettingsFile, &why)) {
+        const std::string message = "The catalogs directory could not be saved: " + why;
+        BWCCMessageBox(frame.HWindow, message.c_str(), kCaption, MB_ICONSTOP | MB_OK);
+    }
+
+    if (TIdxWindow* index = frame.indexWindow()) PostMessage(index->HWindow, WM_RESCAN, 0, 0);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+class TMainFrame;
+
+// "Change the catalogs directory": asks for the folder of the catalogs until an
+// absolute one is given (or the user cancels), stores it with a trailing '/'
+// and has the index window list that folder.
+class TCatalogsDirectoryCommand {
+public:
+    static void run(TMainFrame& frame);
+
+    // The text as it is stored: a leading "~" (alone or before '/') becomes the
+    // home directory. Empty when that cannot be done (no home directory).
+    static std::string expandHome(const std::string& text);
+};

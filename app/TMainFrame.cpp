@@ -1,0 +1,155 @@
+#include "TMainFrame.h"
+
+#include "CatalogsDirectoryCommand.h"
+#include "Centring.h"
+#include "TStatusDialog.h"
+#include "TViewerApp.h"
+#include "windows/HandOver.h"
+#include "windows/TCatalogWnd.h"
+#include "windows/TDetailWnd.h"
+#include "windows/TIdxWindow.h"
+
+namespace {
+constexpr const char* kHelpFile = "MORLEVIX.HLP";
+constexpr const char* kFrameTitle = "Quorvane Catalog viewer";
+constexpr UINT kTimerId = 0;
+constexpr UINT kTimerPeriodMs = 50;
+constexpr std::int16_t kSplashSeconds = 5;
+}  // namespace
+
+TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
+    ChildMenuPos = 2;
+    Respond(WM_FIRST + WM_SHOWSPLASH, &TMainFrame::WMShowSplash);
+    Respond(WM_FIRST + WM_OPENCATALOG, &TMainFrame::WMOpenCatalog);
+    Respond(WM_FIRST + WM_OPENENTRY, &TMainFrame::WMOpenEntry);
+    Respond(WM_FIRST + WM_TIMER, &TMainFrame::WMTimer);
+    Respond(WM_FIRST + WM_KEYDOWN, &TMainFrame::WMKeyDown);
+    Respond(CM_FIRST + CM_EXIT, &TMainFrame::CMExit);
+    Respond(CM_FIRST + CM_CATALOGSDIRECTORY, &TMainFrame::CMCatalogsDirectory);
+    Respond(CM_FIRST + CM_SHOWINDEX, &TMainFrame::CMShowIndex);
+    Respond(CM_FIRST + CM_HELPINDEX, &TMainFrame::CMHelpIndex);
+    Respond(CM_FIRST + CM_HELPONHELP, &TMainFrame::CMHelpOnHelp);
+    Respond(CM_FIRST + CM_ABOUT, &TMainFrame::CMAbout);
+}
+
+TMainFrame::~TMainFrame() = default;
+
+void TMainFrame::GetWindowClass(WNDCLASS& wndClass) {
+    TMDIFrame::GetWindowClass(wndClass);
+    wndClass.hIcon = LoadIcon(0, "ICO_MORLEVIX");
+}
+
+void TMainFrame::SetupWindow() {
+    TMDIFrame::SetupWindow();
+
+    while (SetTimer(HWindow, kTimerId, kTimerPeriodMs) == 0) {
+        if (BWCCMessageBox(GetFocus(), "Could not Create Timer", kFrameTitle, MB_RETRYCANCEL) !=
+            IDRETRY) {
+            // Nothing else starts: the loop reads the quit and the program ends.
+            PostQuitMessage(0);
+            return;
+        }
+    }
+
+    // The first message the main loop handles.
+    PostMessage(HWindow, WM_SHOWSPLASH, 0, 0);
+
+    RECT rect;
+    GetWindowRect(HWindow, &rect);
+    const RECT centred = centredOnScreen(rect);
+    MoveWindow(HWindow, centred.left, centred.top, centred.right - centred.left,
+               centred.bottom - centred.top, false);
+
+    // Directly, not queued: the index window and its first scan come before the
+    // frame is shown.
+    TMessage showIndex;
+    showIndex.Receiver = HWindow;
+    showIndex.Message = CM_FIRST + CM_SHOWINDEX;
+    CMShowIndex(showIndex);
+
+    handover::frameWindow = HWindow;
+}
+
+void TMainFrame::WaitSplash(std::int16_t seconds) {
+    auto* app = static_cast<TViewerApp*>(GetApplicationObject());
+    // Deadlines are whole seconds from the start, so time spent pumping does
+    // not make the wait drift.
+    DWORD deadline = GetTickCount();
+    for (;;) {
+        if (seconds != 0) WaitUntilTick(deadline + 1000);
+        app->PumpMessages();
+        deadline += 1000;
+        const std::int16_t taken = seconds;
+        seconds = static_cast<std::int16_t>(seconds - 1);
+        if (taken == 0) return;
+        if (!IsWindow(SplashWindow)) return;
+    }
+}
+
+void TMainFrame::WMShowSplash(RTMessage) {
+    auto* app = static_cast<TViewerApp*>(GetApplicationObject());
+    Splash = new TStatusDialog(this, "STATUSDIALOG");
+    if (app->MakeWindow(Splash) == nullptr) {
+        // The layer has reported it and deleted the object.
+        Splash = nullptr;
+        return;
+    }
+    SplashWindow = Splash->HWindow;
+    Splash = nullptr;   // it may close itself at any pump from here on
+    ShowWindow(SplashWindow, SW_SHOWNORMAL);
+    EnableWindow(HWindow, false);   // the splash's destruction enables it again
+    app->PumpMessages();
+    WaitSplash(kSplashSeconds);
+    if (IsWindow(SplashWindow)) PostMessage(SplashWindow, WM_CLOSE, 0, 0);
+}
+
+void TMainFrame::WMOpenCatalog(RTMessage) {
+    GetApplicationObject()->MakeWindow(new TCatalogWnd(this, handover::currentCatalog));
+}
+
+void TMainFrame::WMOpenEntry(RTMessage) {
+    GetApplicationObject()->MakeWindow(new TDetailWnd(this, handover::currentEntry));
+}
+
+void TMainFrame::WMTimer(RTMessage) {
+    ForEach([](TWindowsObject*) {});
+}
+
+void TMainFrame::WMKeyDown(RTMessage msg) {
+    if (msg.WParam == VK_F1) openHelp(HELP_INDEX);
+    DefWndProc(msg);
+}
+
+void TMainFrame::CMExit(RTMessage) {
+    CloseWindow();
+}
+
+void TMainFrame::CMCatalogsDirectory(RTMessage) {
+    TCatalogsDirectoryCommand::run(*this);
+}
+
+void TMainFrame::CMShowIndex(RTMessage) {
+    if (IdxWindow != nullptr) {
+        IdxWindow->Show(SW_SHOW);
+        return;
+    }
+    IdxWindow = new TIdxWindow(this, "Available catalogs");
+    // A window that could not be made is gone: the link stays null then.
+    IdxWindow = static_cast<TIdxWindow*>(GetApplicationObject()->MakeWindow(IdxWindow));
+}
+
+void TMainFrame::CMHelpIndex(RTMessage) {
+    openHelp(HELP_INDEX);
+}
+
+void TMainFrame::CMHelpOnHelp(RTMessage) {
+    openHelp(HELP_HELPONHELP);
+}
+
+void TMainFrame::CMAbout(RTMessage) {
+    GetApplicationObject()->ExecDialog(new TStatusDialog(this, "STATUSDIALOG"));
+}
+
+void TMainFrame::openHelp(unsigned command) {
+    WinHelp(HWindow, kHelpFile, command, 0);
+}

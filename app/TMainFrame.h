@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include "app/framework/TMDIFrame.h"
+
+class TStatusDialog;
+class TIdxWindow;
+
+// The main window: a multiple-document frame with the program's menu. It starts
+// the program (timer, splash, index window), answers the menu, and is the only
+// maker of catalog and detail windows, which children ask for by posting.
+class TMainFrame : public TMDIFrame {
+public:
+    explicit TMainFrame(const char* title);
+    ~TMainFrame() override;
+
+    void GetWindowClass(WNDCLASS& wndClass) override;
+    void SetupWindow() override;
+    // Serves the queue once a second for the given number of seconds, with one
+    // more pass at the end; returns early once the splash has gone.
+    virtual void WaitSplash(std::int16_t seconds);
+
+    TIdxWindow* indexWindow() const { return IdxWindow; }
+    HWND splashHandle() const { return SplashWindow; }
+
+    void WMShowSplash(RTMessage msg);    // WM_SHOWSPLASH
+    void WMOpenCatalog(RTMessage msg);   // WM_OPENCATALOG
+    void WMOpenEntry(RTMessage msg);     // WM_OPENENTRY
+    void WMTimer(RTMessage msg);
+    void WMKeyDown(RTMessage msg);
+    void CMExit(RTMessage msg);              // 8001
+    void CMCatalogsDirectory(RTMessage msg); // 8008
+    void CMShowIndex(RTMessage msg);         // 1010
+    void CMHelpIndex(RTMessage msg);         // 901
+    void CMHelpOnHelp(RTMessage msg);        // 905
+    void CMAbout(RTMessage msg);             // 999
+
+private:
+    void openHelp(unsigned command);
+
+    // Only until the splash exists: the layer deletes a modeless dialog when it
+    // closes itself, so from then on the splash is followed by its handle.
+    TStatusDialog* Splash = nullptr;
+    HWND SplashWindow = 0;
+    TIdxWindow* IdxWindow = nullptr;   // the one index window; never cleared
+};
+
+constexpr int CM_EXIT = 8001;
+constexpr int CM_CATALOGSDIRECTORY = 8008;
+constexpr int CM_SHOWINDEX = 1010;
+constexpr int CM_HELPINDEX = 901;
+constexpr int CM_HELPKEYBOARD = 902;
+constexpr int CM_HELPCOMMANDS = 903;
+constexpr int CM_HELPPROCEDURES = 904;
+constexpr int CM_HELPONHELP = 905;
+constexpr int CM_ABOUT = 999;
