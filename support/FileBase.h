@@ -20,7 +20,7 @@ public:
     void assign(const char* name);
     std::int32_t length() const;
     int handle() const;
-    void print(const char* format, ...);
+    void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void setowner(int flag);
     const char* name() const { return name_; }
 
@@ -31,8 +31,19 @@ protected:
     std::int16_t access_;
 
 private:
+    bool refill();
+    void dropReadBuffer();
+
     std::int16_t owner_;
     std::FILE* stream_;
     char* name_;
     bool eof_;
+
+    // Mode "r" reads through a buffer of its own, where the text-mode
+    // translation happens; ended_ says the file has no more bytes to give
+    // (its end, a Ctrl-Z byte or a read error).
+    char* readBuffer_ = nullptr;
+    std::size_t readPos_ = 0;
+    std::size_t readEnd_ = 0;
+    bool ended_ = false;
 };
