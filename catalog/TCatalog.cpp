@@ -1,0 +1,249 @@
+#include "catalog/TCatalog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "support/Alert.h"
+
+namespace {
+
+const char* orEmpty(const char* text) { return text ? text : ""; }
+
+// The control of the progress box that shows the running count.
+constexpr int kProgressCount = 8019;
+
+// The search patterns, made once: a pattern given as a plain text would be
+// turned into a temporary string on every search of every line.
+struct Patterns {
+    Str slash{"/"}, colon{":"}, comma{","}, closeBracket{"]"}, title{"Title"}, keywords{"Keywords"};
+};
+
+const Patterns& patterns() {
+    static const Patterns instance;
+    return instance;
+}
+
+bool endsWithLineEnd(const char* text, std::size_t length) {
+    return length != 0 && text[length - 1] == '\n';
+}
+
+// Feeds the parser its lines, one reader piece at a time, into the current
+// line. The reader reports the end of the file with the very read that
+// delivers a last line without a line end; the source holds that report back
+// for one read, so such a line is handled like every other last line. A read
+// after the end leaves the current line as it was, as the reader does.
+class LineSource {
+public:
+    LineSource(FileOf<char>& file, const char* first) : file_(file), line_(first) {}
+
+    Str& line() { return line_; }
+    bool atEnd() const { return ended_; }
+
+    // True when the current line ends without a line end: it is a piece of a
+    // longer line whose rest follows, or the file's last line.
+    bool open() const { return open_; }
+
+    void next() {
+        if (heldBack_) {
+            heldBack_ = false;
+            ended_ = true;
+            return;
+        }
+        const char* text = file_.readline();
+        const std::size_t length = std::strlen(text);
+        if (file_.eof()) {
+            // A read that found nothing left the previous line in place. A
+            // delivered last line cannot equal it: it has no line end, and the
+            // previous line lacks one only when it filled a whole piece, after
+            // which the reader had not yet met the end.
+            const bool delivered = std::strcmp(text, line_.text()) != 0;
+            if (!delivered) {
+                ended_ = true;
+                return;
+            }
+            heldBack_ = true;
+        }
+        line_ = text;
+        open_ = !endsWithLineEnd(text, length);
+    }
+
+private:
+    FileOf<char>& file_;
+    Str line_;
+    bool open_ = false;
+    bool heldBack_ = false;
+    bool ended_ = false;
+};
+
+// The parser's working fields. They are held whole: a value longer than the
+// catalog format's usual widths stays as the file gives it.
+struct WorkingEntry {
+    std::string title, keywords, filename, totalBytes, downloadCount, dateUploaded, owner;
+    // Collected here and made into the entry's Str once, at completion, so a
+    // long description is not copied again for every line appended to it.
+    std::string description;
+
+    void clear() {
+        title.clear();
+        keywords.clear();
+        filename.clear();
+        totalBytes.clear();
+        downloadCount.clear();
+        dateUploaded.clear();
+        owner.clear();
+        description.clear();
+    }
+
+    // The entry's Str keeps no more than this anyway; stopping here bounds
+    // the work and the memory a runaway description can take.
+    void appendDescription(const char* text) {
+        const std::size_t room = static_cast<std::size_t>(Str::maxLength) - description.size();
+        const std::size_t length = std::strlen(text);
+        description.append(text, length < room ? length : room);
+    }
+};
+
+void assign(std::string& field, const Str& value) { field.assign(value.text()); }
+
+// Total bytes, download count and upload date from the line after an entry
+// header, whatever that line holds.
+void parseFileLine(const Str& line, WorkingEntry& entry) {
+    const Patterns& p = patterns();
+    const Str::pos slash = line.find(p.slash, 0);
+    assign(entry.filename, line.mid(0, slash - 1));
+
+    const Str::pos colon1 = line.find(p.colon, 0);
+    const Str::pos comma1 = line.find(p.comma, colon1);
+    assign(entry.totalBytes, line.mid(colon1 + 1, comma1 - 1));
+
+    const Str::pos colon2 = line.find(p.colon, comma1);
+    const Str::pos comma2 = line.find(p.comma, colon2);
+    assign(entry.downloadCount, line.mid(colon2 + 1, comma2 - 1));
+
+    const Str::pos comma3 = line.find(p.comma, comma2);
+    if (comma3 == -1) {
+        entry.dateUploaded = "N/A";
+    } else {
+        assign(entry.dateUploaded, line.mid(comma3 + 1, line.length()));
+    }
+}
+
+// The value after a key word's colon, to the end of the line. Without a colon
+// after the key word the value starts at the line's beginning.
+Str valueAfter(const Str& line, Str::pos keyWord) {
+    const Patterns& p = patterns();
+    const Str::pos colon = line.find(p.colon, keyWord);
+    return line.mid(colon + 1, line.length());
+}
+
+}  // namespace
+
+TCatalog::TCatalog(const char* title, const char* fileName)
+    : title_(orEmpty(title)), fileName_(orEmpty(fileName)), file_(new FileOf<char>(fileName_.c_str())) {}
+
+TCatalog::~TCatalog() {
+    close();
+    delete file_;
+}
+
+bool TCatalog::open(HWND window, ProgressView* progress) {
+    window_ = window;
+    progress_ = progress;
+    file_->open("r");
+    if (!file_->isopen()) {
+        open_ = 0;
+        return false;
+    }
+    open_ = 1;
+    return buildIndex();
+}
+
+void TCatalog::close() {
+    if (open_) {
+        open_ = 0;
+        file_->closestream();
+    }
+    window_ = 0;
+    while (entries_.count() != 0) {
+        entries_.tofirst();
+        CatalogEntry* entry = entries_.item();
+        if (entry->detailWindow()) windowlink::destroy(entry->detailWindow());
+        entries_.remove();
+        delete entry;
+    }
+}
+
+bool TCatalog::buildIndex() {
+    const Patterns& p = patterns();
+    WorkingEntry entry;
+    bool complete = false;
+
+    // The first entry: the leading lines before it are never looked at. The
+    // file has failed when its end was met, even by the read that delivered
+    // a line beginning with "[".
+    const char* first;
+    do {
+        first = file_->readline();
+    } while (first[0] != '[' && !file_->eof());
+    if (file_->eof()) {
+        alert::show("Problems finding first library entry", "<TCatalog> Building index",
+                    alert::kOk | alert::kIconStop);
+        return false;
+    }
+
+    LineSource source(*file_, first);
+    Str& line = source.line();
+    while (!source.atEnd()) {
+        if (line.at(0) == '[') {
+            complete = false;
+            const Str::pos close = line.find(p.closeBracket, 0);
+            assign(entry.owner, line.mid(0, close));
+            source.next();
+            parseFileLine(line, entry);
+        }
+
+        const Str::pos title = line.find(p.title, 0);
+        if (title != -1) {
+            const Str value = valueAfter(line, title);
+            if (value.at(0) == '\n') {
+                entry.title = entry.filename;
+            } else {
+                assign(entry.title, value);
+            }
+        }
+
+        const Str::pos keywords = line.find(p.keywords, 0);
+        if (keywords != -1) {
+            assign(entry.keywords, valueAfter(line, keywords));
+            source.next();
+            // A lone line end closes a line that filled whole reader pieces;
+            // only a line end that follows a closed line is an empty line.
+            bool lineOpen = false;
+            while (line.at(0) != '[' && !source.atEnd()) {
+                if (line.at(0) != '\n' || lineOpen) {
+                    entry.appendDescription(line.text());
+                    lineOpen = source.open();
+                }
+                source.next();
+            }
+
+            if (progress_) {
+                char count[24];
+                std::snprintf(count, sizeof count, "%lli", static_cast<long long>(entries_.count()));
+                progress_->setItemText(kProgressCount, count);
+                progress_->repaintNow();
+            }
+            entries_.insert(new CatalogEntry(entry.title.c_str(), entry.keywords.c_str(),
+                                             entry.filename.c_str(), entry.totalBytes.c_str(),
+                                             entry.downloadCount.c_str(),
+                                             entry.dateUploaded.c_str(), entry.owner.c_str(),
+                                             entry.description.c_str()));
+            entry.clear();
+            complete = true;
+        }
+
+        if (!complete) source.next();
+    }
+    return true;
+}
