@@ -1,0 +1,236 @@
+#include "support/FileOf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "support/Alert.h"
+
+namespace {
+
+struct Shown {
+    std::string text;
+    std::string caption;
+    unsigned style;
+};
+std::vector<Shown> shown;
+
+int record(const char* text, const char* caption, unsigned style) {
+    shown.push_back({text, caption, style});
+    return alert::kIdOk;
+}
+
+class FileOfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "fileof_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        shown.clear();
+        alert::setHandler(&record);
+    }
+    void TearDown() override {
+        alert::setHandler(nullptr);
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::string dir_;
+};
+
+using Reads = std::vector<std::pair<std::string, int>>;   // line, eof() after it
+
+Reads readAll(FileOf<char>& file, std::size_t calls) {
+    Reads reads;
+    for (std::size_t i = 0; i < calls; ++i) {
+        const std::string line = file.readline();
+        reads.emplace_back(line, file.eof());
+    }
+    return reads;
+}
+
+TEST_F(FileOfTest, TextModeReads) {
+    const std::string x255(255, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Reads expected;
+    };
+    const Case cases[] = {
+        {"CR LF lines: the extra read repeats the last line and sets eof",
+         "A\r\nB\r\n", {{"A\n", 0}, {"B\n", 0}, {"B\n", 1}}},
+        {"no final line end: eof with the last line", "A\r\nB", {{"A\n", 0}, {"B", 1}}},
+        {"empty file", "", {{"", 1}}},
+        {"300 characters: pieces of 255", std::string(300, 'p') + "\n",
+         {{std::string(255, 'p'), 0}, {std::string(45, 'p') + "\n", 0}}},
+        {"exactly 255 then CR LF", x255 + "\r\n", {{x255, 0}, {"\n", 0}, {"\n", 1}}},
+        {"dropped CRs do not count towards 255", std::string(254, 'x') + "\ryz\n",
+         {{std::string(254, 'x') + "y", 0}, {"z\n", 0}}},
+        {"Ctrl-Z inside a line ends the file", "A\nB\x1A" "C\nD\n", {{"A\n", 0}, {"B", 1}, {"B", 1}}},
+        {"Ctrl-Z at a line start", "A\n\x1A" "C\n", {{"A\n", 0}, {"A\n", 1}}},
+        {"every CR dropped", "a\rb\r\r\n\r\n", {{"ab\n", 0}, {"\n", 0}, {"\n", 1}}},
+        {"bare LF lines", "one\ntwo\n", {{"one\n", 0}, {"two\n", 0}, {"two\n", 1}}},
+        {"a trailing CR only", "A\r", {{"A", 1}}},
+        {"bytes kept as they are", "\xE9t\xC3\xA9\n", {{"\xE9t\xC3\xA9\n", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileOf<char> file(write("case.txt", c.bytes).c_str());
+        file.open();
+        ASSERT_EQ(file.isopen(), 1);
+        EXPECT_EQ(readAll(file, c.expected.size()), c.expected);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+// A large file, read across many buffer refills, gives the same lines as a
+// plain model of the text-mode rules.
+TEST_F(FileOfTest, LargeFileMatchesTheTextModeRules) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 600000; ++i) {
+        bytes += std::string(static_cast<std::size_t>(i * 37 % 700), static_cast<char>('a' + i % 26));
+        bytes += (i % 3 == 0) ? "\r\n" : (i % 3 == 1) ? "\n" : "\r\r\n";
+    }
+    bytes += "last";
+
+    std::vector<std::string> expected;
+    std::string current;
+    for (char ch : bytes) {
+        if (ch == '\r') continue;
+        current += ch;
+        if (ch == '\n' || current.size() == 255) {
+            expected.push_back(current);
+            current.clear();
+        }
+    }
+    expected.push_back(current);
+
+    FileOf<char> file(write("big.txt", bytes).c_str());
+    file.open();
+    std::vector<std::string> got;
+    while (!file.eof()) got.push_back(file.readline());
+    // The last line has no line feed, so no extra read repeats it.
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(file.length(), static_cast<std::int32_t>(bytes.size()));
+}
+
+TEST_F(FileOfTest, MissingFileIsNotOpenAndReadingShowsTheBox) {
+    FileOf<char> file((dir_ + "/absent.CAT").c_str());
+    file.open();
+    EXPECT_EQ(file.isopen(), 0);
+    EXPECT_EQ(file.hasname(), 1);
+    EXPECT_EQ(file.eof(), 1);
+    EXPECT_EQ(file.length(), 0);
+    EXPECT_EQ(file.handle(), 0);
+    EXPECT_STREQ(file.readline(), "");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error: File is not open of not readable");
+    EXPECT_EQ(shown[0].caption, "FileOf<T>");
+    EXPECT_EQ(shown[0].style, alert::kIconStop);
+}
+
+TEST_F(FileOfTest, WriteModeFormatsButDoesNotRead) {
+    const std::string path = dir_ + "/out.txt";
+    FileOf<char> file(path.c_str());
+    file.open("w");
+    ASSERT_EQ(file.isopen(), 1);
+    EXPECT_GT(file.handle(), 0);
+    file.print("%s=%d\n", "count", 42);
+    file.print("%s", std::string(400, 'L').c_str());   // cut to the 255 the buffer holds
+    EXPECT_EQ(file.length(), 9 + 255);
+
+    file.readline();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error: File is not open of not readable");
+    file.closestream();
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "count=42\n" + std::string(255, 'L'));
+
+    // A reader does not write.
+    FileOf<char> reader(path.c_str());
+    reader.open();
+    reader.print("ignored");
+    reader.closestream();
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), written);
+}
+
+TEST_F(FileOfTest, ReopeningStartsFromTheFirstLine) {
+    FileOf<char> file(write("cat.txt", "first\r\nsecond\r\n").c_str());
+    file.open();
+    file.readline();
+    file.readline();
+    file.readline();
+    ASSERT_EQ(file.eof(), 1);
+
+    file.closestream();
+    EXPECT_EQ(file.isopen(), 0);
+    EXPECT_EQ(file.hasname(), 1);
+    file.open();
+    EXPECT_EQ(file.eof(), 0);
+    EXPECT_STREQ(file.readline(), "first\n");
+
+    // Opening again while open starts over as well.
+    file.open();
+    EXPECT_STREQ(file.readline(), "first\n");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FileOfTest, CloseAssignAndNamelessObjects) {
+    const std::string first = write("one.txt", "one\n");
+    const std::string second = write("two.txt", "two\n");
+    FileOf<char> file(first.c_str());
+    EXPECT_STREQ(file.name(), first.c_str());
+    file.open();
+    file.close();
+    EXPECT_EQ(file.isopen(), 0);
+    EXPECT_EQ(file.hasname(), 0);
+    file.open();   // no name: stays not open
+    EXPECT_EQ(file.isopen(), 0);
+
+    file.assign(second.c_str());
+    file.open();
+    EXPECT_STREQ(file.readline(), "two\n");
+
+    FileOf<char> nameless(nullptr);
+    EXPECT_EQ(nameless.hasname(), 0);
+    nameless.open();
+    EXPECT_EQ(nameless.isopen(), 0);
+    nameless.close();
+    nameless.closestream();
+}
+
+TEST_F(FileOfTest, ModeDecidesAccess) {
+    const std::string path = write("mode.txt", "text\n");
+    FileOf<char> file(path.c_str());
+    file.open("rb");
+    EXPECT_STREQ(file.readline(), "text\n");
+    // An unreadable object reports and keeps its line as it was.
+    file.open("a");
+    ASSERT_EQ(file.isopen(), 1);
+    EXPECT_STREQ(file.readline(), "text\n");
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(FileOfTest, ReadingADirectoryEnds) {
+    // A stream that fails on reading must end, or a read-until-eof loop never does.
+    FileOf<char> file(dir_.c_str());
+    file.open();
+    if (!file.isopen()) GTEST_SKIP() << "this system does not open directories as streams";
+    for (int i = 0; i < 3 && !file.eof(); ++i) file.readline();
+    EXPECT_EQ(file.eof(), 1);
+}
+
+}  // namespace
