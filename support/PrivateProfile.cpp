@@ -200,6 +200,8 @@ int getString(const char* section, const char* key, const char* defaultValue, ch
             const std::vector<Line> lines = splitLines(text);
             const Found found = locate(text, lines, section, key);
             if (found.key) value = trimmed(text, found.equals + 1, lines[found.keyLine].contentEnd);
+            // A zero byte ends the value as it would end any C text.
+            value.resize(std::min(value.size(), value.find('\0')));
         }
     }
     const std::size_t n = std::min(value.size(), static_cast<std::size_t>(size) - 1);
