@@ -1,0 +1,254 @@
+#pragma once
+// What the window tests share: a settings folder and a catalogs folder of
+// their own, a small frame that answers the open requests as the program's
+// frame does, recorded boxes and dialogs, and ways to find the windows made.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/framework/TApplication.h"
+#include "app/framework/TMDIFrame.h"
+#include "app/framework/TestSeams.h"
+#include "resources/ProgramResources.h"
+#include "windows/HandOver.h"
+#include "windows/TCatalogWnd.h"
+#include "windows/TDetailWnd.h"
+#include "windows/TErrorDialog.h"
+#include "windows/TIdxWindow.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+// One entry of a catalog file, as the test writes it.
+struct EntryText {
+    std::string owner;        // without brackets
+    std::string file;
+    std::string title;
+    std::string keywords;
+    std::vector<std::string> description;
+};
+
+// A catalog file with CR LF line ends, laid out like a real capture.
+inline std::string catalogText(const std::string& title, const std::vector<EntryText>& entries) {
+    std::string t = "Library listing, captured for a test\r\nLIB 4  \"" + title + "\"\r\n\r\n";
+    for (const EntryText& e : entries) {
+        t += "[" + e.owner + "]\r\n";
+        t += e.file + "/Binary    Bytes:  1024, Count: 7, 03-Mar-93\r\n\r\n";
+        t += "    Title   : " + e.title + "\r\n";
+        t += "    Keywords: " + e.keywords + "\r\n\r\n";
+        for (const std::string& line : e.description) t += "    " + line + "\r\n";
+        t += "\r\n";
+    }
+    return t;
+}
+
+inline EntryText entry(const std::string& title, std::vector<std::string> description = {"Text."}) {
+    static int serial = 0;
+    ++serial;
+    EntryText e;
+    e.owner = "7000," + std::to_string(serial);
+    e.file = "F" + std::to_string(serial) + ".ZIP";
+    e.title = title;
+    e.keywords = "TEST";
+    e.description = std::move(description);
+    return e;
+}
+
+// Answers the open requests as the program's frame does: one new window for
+// each request, for whatever the slot holds.
+class TestFrame : public TMDIFrame {
+public:
+    TestFrame() : TMDIFrame("Test frame", "MAIN_MENU") {
+        Respond(WM_OPENCATALOG, &TestFrame::openCatalog);
+        Respond(WM_OPENENTRY, &TestFrame::openEntry);
+    }
+    void SetupWindow() override {
+        TMDIFrame::SetupWindow();
+        index = new TIdxWindow(this, "Available catalogs");
+        GetApplicationObject()->MakeWindow(index);
+        handover::frameWindow = HWindow;
+    }
+    void openCatalog(RTMessage) {
+        ++catalogRequests;
+        GetApplicationObject()->MakeWindow(new TCatalogWnd(this, handover::currentCatalog));
+    }
+    void openEntry(RTMessage) {
+        ++entryRequests;
+        GetApplicationObject()->MakeWindow(new TDetailWnd(this, handover::currentEntry));
+    }
+
+    TIdxWindow* index = nullptr;
+    int catalogRequests = 0;
+    int entryRequests = 0;
+};
+
+struct DialogRecord {
+    std::string caption;
+    std::string text;   // of control 9011
+};
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seams::reset();
+        registerProgramResources();
+        char pattern[] = "/tmp/morlevix-windows-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        config = root / "config";
+        cats = root / "cats";
+        fs::create_directories(config);
+        fs::create_directories(cats);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setCatDir(cats.string() + "/");
+        seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+        seams::answerDialogs([this](TWindowsObject& dialog) {
+            DialogRecord record;
+            char buffer[4096] = {};
+            GetWindowText(dialog.HWindow, buffer, sizeof buffer);
+            record.caption = buffer;
+            buffer[0] = '\0';
+            GetDlgItemText(dialog.HWindow, TErrorDialog::textControl, buffer, sizeof buffer);
+            record.text = buffer;
+            dialogs.push_back(record);
+            if (onDialog) onDialog(dialog);
+            return IDOK;
+        });
+        app = std::make_unique<TApplication>("Window tests", nullptr, nullptr, "", SW_SHOWNORMAL);
+    }
+
+    void TearDown() override {
+        if (frame && IsWindow(frameWindow)) DestroyWindow(frameWindow);
+        seams::runPending();
+        frame = nullptr;
+        seams::reset();
+        app.reset();
+        handover::frameWindow = 0;
+        handover::currentCatalog = nullptr;
+        handover::currentEntry = nullptr;
+        TCatalogWnd::requested = nullptr;
+        TDetailWnd::requested = nullptr;
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    void setCatDir(const std::string& value) {
+        std::ofstream ini(config / "morlevix.ini", std::ios::binary | std::ios::trunc);
+        ini << "[General]\nCatDir=" << value << "\n";
+    }
+
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream out(cats / name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    // Makes and shows the frame; its index window scans the catalogs folder.
+    void start() {
+        frame = new TestFrame;
+        ASSERT_NE(app->MakeWindow(frame), nullptr);
+        frameWindow = frame->HWindow;
+        ShowWindow(frameWindow, SW_SHOWNORMAL);
+        seams::runPending();
+        ASSERT_NE(frame->index, nullptr);
+    }
+
+    TIdxWindow& index() { return *frame->index; }
+
+    std::vector<std::string> lines(TListBox& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            std::vector<char> text(std::size_t(list.GetStringLen(i)) + 1, '\0');
+            list.GetString(i, text.data(), int(text.size()));
+            out.emplace_back(text.data());
+        }
+        return out;
+    }
+
+    int lineOf(TListBox& list, const std::string& text) {
+        std::vector<std::string> all = lines(list);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == text) return int(i);
+        return -1;
+    }
+
+    template <class W>
+    std::vector<W*> live() {
+        std::vector<W*> out;
+        if (!frame) return out;
+        for (TWindowsObject* child : frame->Children()) {
+            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) out.push_back(w);
+        }
+        return out;
+    }
+
+    TCatalogWnd* catalogWindow(const std::string& caption) {
+        for (TCatalogWnd* w : live<TCatalogWnd>())
+            if (captionOf(w->HWindow) == caption) return w;
+        return nullptr;
+    }
+
+    TDetailWnd* detailWindow(const std::string& caption) {
+        for (TDetailWnd* w : live<TDetailWnd>())
+            if (captionOf(w->HWindow) == caption) return w;
+        return nullptr;
+    }
+
+    static std::string captionOf(HWND window) {
+        char buffer[1024] = {};
+        GetWindowText(window, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    // Double-clicks the line of that text, as a user would, and serves the queue.
+    void choose(TListBox& list, const std::string& text) {
+        const int line = lineOf(list, text);
+        ASSERT_GE(line, 0) << text;
+        seams::doubleClickLine(list.HWindow, line);
+        seams::runPending();
+    }
+
+    // Selects the line and presses Enter in the list.
+    void enter(TListBox& list, const std::string& text, int times = 1) {
+        const int line = lineOf(list, text);
+        ASSERT_GE(line, 0) << text;
+        list.SetSelIndex(line);
+        SetFocus(list.HWindow);
+        for (int i = 0; i < times; ++i) seams::pressKey(list.HWindow, VK_RETURN);
+        seams::runPending();
+    }
+
+    // Opens the catalog of that title and returns its window.
+    TCatalogWnd* openCatalog(const std::string& title) {
+        choose(*index().list, title);
+        return catalogWindow(title);
+    }
+
+    // Serves one queued message; false when none was waiting.
+    bool serveOne() {
+        MSG msg;
+        if (!PeekMessage(&msg)) return false;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        return true;
+    }
+
+    std::vector<seams::BoxRecord> boxes() { return seams::boxesShown(); }
+
+    fs::path root, config, cats;
+    std::unique_ptr<TApplication> app;
+    TestFrame* frame = nullptr;
+    HWND frameWindow = 0;
+    std::vector<DialogRecord> dialogs;
+    std::function<void(TWindowsObject&)> onDialog;
+};
+
+}  // namespace harness

@@ -1,0 +1,33 @@
+#include "ProgressBox.h"
+
+void ProgressBox::attach(HWND box) {
+    box_ = box;
+    painted_ = false;
+    stale_ = false;
+    repaints_ = 0;
+}
+
+void ProgressBox::setItemText(int id, const char* text) {
+    SetDlgItemText(box_, id, text);
+    stale_ = true;
+}
+
+void ProgressBox::repaintNow() {
+    DWORD now = GetTickCount();
+    // Unsigned difference: right across the wrap of the tick count too.
+    if (painted_ && now - lastPaint_ < minRepaintGap) return;
+    UpdateWindow(box_);
+    painted_ = true;
+    stale_ = false;
+    lastPaint_ = now;
+    ++repaints_;
+}
+
+void ProgressBox::flush() {
+    if (!stale_) return;
+    UpdateWindow(box_);
+    painted_ = true;
+    stale_ = false;
+    lastPaint_ = GetTickCount();
+    ++repaints_;
+}

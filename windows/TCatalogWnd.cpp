@@ -1,0 +1,188 @@
+#include "TCatalogWnd.h"
+#include <cstring>
+#include <map>
+#include <vector>
+#include "app/framework/TApplication.h"
+#include "app/framework/TDialog.h"
+#include "HandOver.h"
+#include "ListFont.h"
+#include "ListPlacement.h"
+#include "TDetailWnd.h"
+
+HFONT TCatalogWnd::listFont = 0;
+TCatalog* TCatalogWnd::requested = nullptr;
+
+namespace {
+std::map<const TCatalog*, TCatalogWnd*>& shown() {
+    static std::map<const TCatalog*, TCatalogWnd*> windows;
+    return windows;
+}
+}  // namespace
+
+TCatalogWnd* TCatalogWnd::windowFor(const TCatalog* catalog) {
+    auto it = shown().find(catalog);
+    return it == shown().end() ? nullptr : it->second;
+}
+
+TCatalogWnd::TCatalogWnd(TWindowsObject* parent, TCatalog* toShow)
+    : TBWindow(parent, ""), catalog(toShow) {
+    RECT client;   // the window does not exist yet; its first WM_SIZE places the list
+    GetClientRect(HWindow, &client);
+    const RECT r = listPlacement(client);
+    list = new TCatalogListBox(this, listId, r.left, r.top, r.right - r.left, r.bottom - r.top);
+
+    if (toShow && requested == toShow) requested = nullptr;   // the frame took the request
+    if (toShow) {
+        // One window per catalog: a second one would build the entries twice.
+        if (TCatalogWnd* other = windowFor(toShow)) {
+            shownElsewhere_ = other->HWindow;
+            catalog = nullptr;
+        } else {
+            shown()[toShow] = this;
+        }
+    }
+
+    Respond(WM_BUILDINDEX, &TCatalogWnd::WMBuildIndex);
+    Respond(ID_FIRST + listId, &TCatalogWnd::ListNotify);
+    Respond(WM_OPENENTRY, &TCatalogWnd::WMOpenEntry);
+}
+
+TCatalogWnd::~TCatalogWnd() {
+    closeCatalog();
+    ListFont::release(font_);
+}
+
+void TCatalogWnd::GetWindowClass(WNDCLASS& wndClass) {
+    TBWindow::GetWindowClass(wndClass);
+    TApplication* app = GetApplicationObject();
+    wndClass.hIcon = LoadIcon(app ? app->hInstance : nullptr, "ICO_CATALOG");
+}
+
+const char* TCatalogWnd::GetClassName() { return "TCatalogWnd"; }
+
+void TCatalogWnd::SetupWindow() {
+    TBWindow::SetupWindow();
+    if (!catalog) {
+        // Nothing to show: the catalog is shown elsewhere or was discarded.
+        if (shownElsewhere_ && IsWindow(shownElsewhere_)) ShowWindow(shownElsewhere_, SW_RESTORE);
+        PostMessage(HWindow, WM_CLOSE, 0, 0);
+        return;
+    }
+    PostMessage(HWindow, WM_BUILDINDEX, 0, 0);
+    SetCaption(catalog->title());
+    font_ = ListFont::make(0);
+    listFont = font_;
+    SendMessage(list->HWindow, WM_SETFONT, WPARAM(font_), 1);
+}
+
+void TCatalogWnd::WMBuildIndex(RTMessage) {
+    list->ClearList();
+    if (!catalog) return;
+
+    TDialog* box = new TDialog(this, "DLG_BLDINDEX");
+    if (!GetApplicationObject()->MakeWindow(box)) return;
+    const HWND boxWindow = box->HWindow;
+    ShowWindow(boxWindow, SW_SHOWNORMAL);
+    EnableWindow(HWindow, false);
+
+    progress_.attach(boxWindow);
+    const bool opened = catalog->open(HWindow, &progress_);
+    progress_.flush();
+    if (!IsWindow(HWindow) || !catalog) return;   // gone while a message box was up
+
+    if (!opened) {
+        BWCCMessageBox(HWindow, "Open failure on selected catalog", "Open catalog file",
+                       MB_ICONSTOP | MB_OK);
+        EnableWindow(list->HWindow, false);
+        SetCaption("Error opening the catalog");
+    } else {
+        OwnList<CatalogEntry>& entries = catalog->entries();
+        entries.tofirst();
+        for (auto n = entries.count(); n > 0; --n) {
+            list->AddString(entries.item()->title());
+            entries.toright();
+        }
+    }
+    EnableWindow(HWindow, true);
+    PostMessage(boxWindow, WM_CLOSE, 0, 0);
+}
+
+void TCatalogWnd::ListNotify(RTMessage msg) {
+    if (HIWORD(DWORD(msg.LParam)) == LBN_DBLCLK) SendMessage(HWindow, WM_OPENENTRY, 0, 0);
+}
+
+void TCatalogWnd::WMOpenEntry(RTMessage) {
+    if (!catalog) return;
+    const int index = list->GetSelIndex();
+    if (index < 0) return;
+    const int length = list->GetStringLen(index);
+    if (length < 0) return;
+    std::vector<char> text(std::size_t(length) + 1, '\0');
+    if (list->GetSelString(text.data(), int(text.size())) < 0) return;
+
+    OwnList<CatalogEntry>& entries = catalog->entries();
+    CatalogEntry* chosen = nullptr;
+    for (entries.tofirst(); !entries.offright(); entries.toright()) {
+        if (std::strcmp(entries.item()->title(), text.data()) == 0) {
+            chosen = entries.item();
+            break;
+        }
+    }
+    if (!chosen) return;
+
+    if (HWND detail = chosen->detailWindow()) {
+        ShowWindow(detail, SW_RESTORE);
+        SetFocus(detail);
+        return;
+    }
+    // The frame has not taken the last request yet: a second one would make
+    // a second window (the slot is read when the frame gets to it).
+    if (TDetailWnd::requested) return;
+
+    handover::currentEntry = chosen;
+    if (PostMessage(handover::frameWindow, WM_OPENENTRY, 0, 0)) TDetailWnd::requested = chosen;
+}
+
+void TCatalogWnd::WMSize(RTMessage msg) {
+    TBWindow::WMSize(msg);
+    if (catalog) {
+        const int state = msg.WParam == SIZE_MINIMIZED ? SW_HIDE : SW_SHOW;
+        OwnList<CatalogEntry>& entries = catalog->entries();
+        entries.tofirst();
+        for (auto n = entries.count(); n > 0; --n) {
+            if (HWND detail = entries.item()->detailWindow()) ShowWindow(detail, state);
+            entries.toright();
+        }
+    }
+    placeList(HWindow, list->HWindow);
+}
+
+void TCatalogWnd::WMClose(RTMessage msg) {
+    closeCatalog();
+    TBWindow::WMClose(msg);
+}
+
+void TCatalogWnd::WMDestroy(RTMessage msg) {
+    // The object outlives its window until the framework deletes it; the
+    // catalog may be gone by then (a rescan destroys the window, then the catalog).
+    closeCatalog();
+    TBWindow::WMDestroy(msg);
+}
+
+void TCatalogWnd::closeCatalog() {
+    if (!catalog) return;
+    // A request for one of its entries that the frame has not taken yet must
+    // not reach an entry that close() is about to destroy.
+    if (handover::currentEntry || TDetailWnd::requested) {
+        OwnList<CatalogEntry>& entries = catalog->entries();
+        for (entries.tofirst(); !entries.offright(); entries.toright()) {
+            CatalogEntry* entry = entries.item();
+            if (handover::currentEntry == entry) handover::currentEntry = nullptr;
+            if (TDetailWnd::requested == entry) TDetailWnd::requested = nullptr;
+        }
+    }
+    catalog->close();
+    auto it = shown().find(catalog);
+    if (it != shown().end() && it->second == this) shown().erase(it);
+    catalog = nullptr;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "app/framework/TBWindow.h"
+#include "catalog/TCatalog.h"
+#include "ProgressBox.h"
+#include "TCatalogListBox.h"
+
+// A window that shows one open catalog: it has the catalog build its entries
+// under the progress box, lists their titles, opens a chosen entry in a detail
+// window, hides and shows the detail windows of its catalog with itself, and
+// closes the catalog when it goes.
+class TCatalogWnd : public TBWindow {
+public:
+    static constexpr int listId = 8009;
+
+    TCatalogWnd(TWindowsObject* parent, TCatalog* catalog);
+    ~TCatalogWnd() override;
+
+    void GetWindowClass(WNDCLASS& wndClass) override;
+    const char* GetClassName() override;   // "TCatalogWnd"
+    void SetupWindow() override;
+
+    void WMSize(RTMessage msg) override;
+    void WMClose(RTMessage msg) override;
+    void WMDestroy(RTMessage msg) override;
+    void WMBuildIndex(RTMessage msg);
+    void ListNotify(RTMessage msg);
+    void WMOpenEntry(RTMessage msg);
+
+    TCatalog* catalog;       // not owned; null once the window has closed it
+    TCatalogListBox* list;
+
+    // The font made by the catalog window set up last; lists made earlier keep
+    // theirs until their window goes.
+    static HFONT listFont;
+    // The catalog asked of the frame whose window has not been constructed yet.
+    static TCatalog* requested;
+    // The window that shows the catalog, from its construction until it closes
+    // the catalog (the catalog itself learns its window only when it opens).
+    static TCatalogWnd* windowFor(const TCatalog* catalog);
+
+    HFONT font() const { return font_; }
+    const ProgressBox& progress() const { return progress_; }
+
+private:
+    void closeCatalog();
+
+    HWND shownElsewhere_ = 0;   // the window already showing the catalog
+    HFONT font_ = 0;
+    ProgressBox progress_;
+};

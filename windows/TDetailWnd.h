@@ -1,0 +1,43 @@
+#pragma once
+#include "app/framework/TBWindow.h"
+#include "app/framework/TListBox.h"
+#include "catalog/CatalogEntry.h"
+#include "TRibbonDialog.h"
+
+// A window that shows one entry: its fields in the panel at the top, its
+// description below, one line per list line. While it is open the entry holds
+// its handle, so that the catalog window can bring it back, hide it and show it.
+class TDetailWnd : public TBWindow {
+public:
+    static constexpr int listId = 8009;
+
+    TDetailWnd(TWindowsObject* parent, CatalogEntry* entry);
+    ~TDetailWnd() override;
+
+    void GetWindowClass(WNDCLASS& wndClass) override;
+    const char* GetClassName() override;   // "TDetailWnd"
+    void SetupWindow() override;
+
+    void WMSize(RTMessage msg) override;
+    void WMClose(RTMessage msg) override;
+    void WMDestroy(RTMessage msg) override;
+
+    CatalogEntry* entry;     // not owned; null once the window is gone
+    TListBox* list;
+    TRibbonDialog* panel = nullptr;   // null when it could not be made
+
+    // The font made by the detail window set up last; lists made earlier keep
+    // theirs until their window goes.
+    static HFONT listFont;
+    // The entry asked of the frame whose window has not been constructed yet.
+    static CatalogEntry* requested;
+
+    HFONT font() const { return font_; }
+
+private:
+    void fillDescription();
+
+    HWND panelWindow_ = 0;
+    HWND shownElsewhere_ = 0;   // the window already showing the entry
+    HFONT font_ = 0;
+};

@@ -1,0 +1,174 @@
+#include "TIdxWindow.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "app/framework/TApplication.h"
+#include "catalog/CatalogDirectory.h"
+#include "catalog/CatalogHeader.h"
+#include "support/FileOf.h"
+#include "support/PrivateProfile.h"
+#include "HandOver.h"
+#include "ListFont.h"
+#include "ListPlacement.h"
+#include "TCatalogWnd.h"
+#include "TErrorDialog.h"
+
+namespace {
+
+// The directory text is a prefix: a file name goes straight after it. Only a
+// leading "~" is expanded, as everywhere a path is taken from the user.
+std::string expandHome(const char* text) {
+    if (text[0] != '~' || (text[1] != '\0' && text[1] != '/')) return text;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return text;
+    return std::string(home) + (text + 1);
+}
+
+}  // namespace
+
+TIdxWindow::TIdxWindow(TWindowsObject* parent, const char* title) : TBWindow(parent, title) {
+    RECT client;   // the window does not exist yet; its first WM_SIZE places the list
+    GetClientRect(HWindow, &client);
+    const RECT r = listPlacement(client);
+    list = new TIdxListBox(this, listId, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    Respond(ID_FIRST + listId, &TIdxWindow::ListNotify);
+    Respond(WM_OPENCATALOG, &TIdxWindow::WMOpenCatalog);
+    Respond(WM_RESCAN, &TIdxWindow::WMRescan);
+}
+
+TIdxWindow::~TIdxWindow() {
+    discardCatalogs();
+    ListFont::release(font_);
+}
+
+void TIdxWindow::GetWindowClass(WNDCLASS& wndClass) {
+    TBWindow::GetWindowClass(wndClass);
+    TApplication* app = GetApplicationObject();
+    wndClass.hIcon = LoadIcon(app ? app->hInstance : nullptr, "ICO_CATIDX");
+}
+
+const char* TIdxWindow::GetClassName() { return "TIdxWindow"; }
+
+void TIdxWindow::SetupWindow() {
+    TBWindow::SetupWindow();
+    font_ = ListFont::make(0);
+    SendMessage(list->HWindow, WM_SETFONT, WPARAM(font_), 1);
+    collectCatalogs();
+}
+
+void TIdxWindow::collectCatalogs() {
+    char dirText[255];
+    profile::getString("General", "CatDir", "", dirText, sizeof dirText, "morlevix.ini");
+    if (dirText[0] == '\0') {
+        BWCCMessageBox(HWindow, "No catalog directory is defined yet", "Collecting catalogs",
+                       MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    const std::string dir = expandHome(dirText);
+    const std::vector<std::string> names = catalogdir::candidates(dir);
+
+    list->ClearList();
+    discardCatalogs();
+
+    for (const std::string& name : names) {
+        const std::string path = dir + name;
+        FileOf<char> reader(path.c_str());
+        reader.open("r");
+        if (!reader.isopen()) {
+            const std::string text = "Problems opening file: " + name;
+            BWCCMessageBox(HWindow, text.c_str(), "Collecting available catalogs",
+                           MB_ICONSTOP | MB_OK);
+            reader.close();
+            return;
+        }
+        const char* line;
+        do {
+            line = reader.readline();
+        } while (!catalogheader::isHeaderLine(line) && !reader.eof());
+        if (reader.eof()) {
+            const std::string text = path + ", does not have a valid layout";
+            GetApplicationObject()->ExecDialog(
+                new TErrorDialog(this, "Collecting catalogs", text.c_str()));
+            continue;
+        }
+        std::string title = catalogheader::titleOf(line);
+        // A header without a quote and without words after its number would
+        // give a line that cannot be told from any other: its file name names it.
+        if (title.empty() && !std::strchr(line, '"')) title = name;
+        list->AddString(title.c_str());
+        catalogs.insert(new TCatalog(title.c_str(), path.c_str()));
+    }
+}
+
+void TIdxWindow::openSelectedCatalog() {
+    const int index = list->GetSelIndex();
+    if (index < 0) return;
+    const int length = list->GetStringLen(index);
+    if (length < 0) return;
+    std::vector<char> text(std::size_t(length) + 1, '\0');
+    if (list->GetSelString(text.data(), int(text.size())) < 0) return;
+
+    TCatalog* chosen = nullptr;
+    for (catalogs.tofirst(); !catalogs.offright(); catalogs.toright()) {
+        if (std::strcmp(catalogs.item()->title(), text.data()) == 0) {
+            chosen = catalogs.item();
+            break;
+        }
+    }
+    if (!chosen) return;
+
+    if (chosen->window()) {
+        ShowWindow(chosen->window(), SW_RESTORE);
+        return;
+    }
+    // Its window may exist already without having opened the catalog yet.
+    if (TCatalogWnd* shown = TCatalogWnd::windowFor(chosen)) {
+        if (shown->HWindow) ShowWindow(shown->HWindow, SW_RESTORE);
+        return;
+    }
+    // The frame has not taken the last request yet: a second one would make
+    // a second window (the slot is read when the frame gets to it).
+    if (TCatalogWnd::requested) return;
+
+    handover::currentCatalog = chosen;
+    if (PostMessage(handover::frameWindow, WM_OPENCATALOG, 0, 0)) TCatalogWnd::requested = chosen;
+}
+
+void TIdxWindow::discardCatalogs() {
+    while (catalogs.count() != 0) {
+        catalogs.tofirst();
+        TCatalog* catalog = catalogs.item();
+        HWND window = catalog->window();
+        if (!window) {
+            if (TCatalogWnd* shown = TCatalogWnd::windowFor(catalog)) window = shown->HWindow;
+        }
+        if (window) DestroyWindow(window);
+        catalog->close();
+        // Nothing may later find a catalog that is gone.
+        if (handover::currentCatalog == catalog) handover::currentCatalog = nullptr;
+        if (TCatalogWnd::requested == catalog) TCatalogWnd::requested = nullptr;
+        catalogs.remove();
+        delete catalog;
+    }
+}
+
+void TIdxWindow::WMSize(RTMessage msg) {
+    TBWindow::WMSize(msg);
+    placeList(HWindow, list->HWindow);
+}
+
+void TIdxWindow::WMActivate(RTMessage msg) {
+    TBWindow::WMActivate(msg);
+    if (msg.WParam != WA_INACTIVE) SetFocus(list->HWindow);
+}
+
+void TIdxWindow::WMClose(RTMessage) { ShowWindow(HWindow, SW_MINIMIZE); }
+
+void TIdxWindow::ListNotify(RTMessage msg) {
+    if (HIWORD(DWORD(msg.LParam)) == LBN_DBLCLK) openSelectedCatalog();
+}
+
+void TIdxWindow::WMOpenCatalog(RTMessage) { openSelectedCatalog(); }
+
+void TIdxWindow::WMRescan(RTMessage) { collectCatalogs(); }

@@ -1,0 +1,41 @@
+#pragma once
+#include "app/framework/TBWindow.h"
+#include "catalog/TCatalog.h"
+#include "support/OwnList.h"
+#include "TIdxListBox.h"
+
+// The one catalog index window: the titles of the valid catalogs of the
+// catalogs directory, sorted, and the place where the user chooses one.
+// It owns the catalogs of the last scan.
+class TIdxWindow : public TBWindow {
+public:
+    static constexpr int listId = 8009;
+
+    TIdxWindow(TWindowsObject* parent, const char* title);
+    ~TIdxWindow() override;
+
+    void GetWindowClass(WNDCLASS& wndClass) override;
+    const char* GetClassName() override;   // "TIdxWindow"
+    void SetupWindow() override;
+
+    // Reads the catalogs directory from the settings and lists its catalogs.
+    void collectCatalogs();
+    // Brings back the window of the selected catalog, or asks the frame for one.
+    void openSelectedCatalog();
+
+    void WMSize(RTMessage msg) override;
+    void WMActivate(RTMessage msg) override;
+    void WMClose(RTMessage msg) override;   // only minimizes
+    void ListNotify(RTMessage msg);
+    void WMOpenCatalog(RTMessage msg);
+    void WMRescan(RTMessage msg);
+
+    TIdxListBox* list;
+    OwnList<TCatalog> catalogs;
+    HFONT font() const { return font_; }
+
+private:
+    void discardCatalogs();
+
+    HFONT font_ = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "app/framework/TDialog.h"
+#include "catalog/CatalogEntry.h"
+
+// The field panel at the top of a detail window: the entry's owner, file name,
+// sizes, date and keywords in read-only edit fields.
+class TRibbonDialog : public TDialog {
+public:
+    static constexpr int ownerControl = 8014;
+    static constexpr int filenameControl = 8017;
+    static constexpr int totalBytesControl = 8018;
+    static constexpr int dateControl = 8012;
+    static constexpr int keywordsControl = 8016;
+    static constexpr int countControl = 8015;
+
+    TRibbonDialog(TWindowsObject* parent, const char* resourceName, CatalogEntry* entry);
+    ~TRibbonDialog() override;
+    const char* GetClassName() override;   // "RIBBON"
+    void SetupWindow() override;
+
+    CatalogEntry* entry;   // not owned
+};
