@@ -1,0 +1,236 @@
+// The catalog windows' speed, offscreen:
+//  - a 100 000-entry catalog opened in a catalog window, from the build
+//    request to the filled and sorted list, against the index build alone;
+//  - the index window filled from a directory of 2 000 catalogs;
+//  - a detail window on a description of 32 766 characters.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/framework/TApplication.h"
+#include "app/framework/TMDIFrame.h"
+#include "app/framework/TestSeams.h"
+#include "bench/CatalogGenerator.h"
+#include "catalog/ProgressView.h"
+#include "catalog/TCatalog.h"
+#include "resources/ProgramResources.h"
+#include "windows/HandOver.h"
+#include "windows/TCatalogWnd.h"
+#include "windows/TDetailWnd.h"
+#include "windows/TIdxWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kEntries = 100000;
+constexpr int kCatalogs = 2000;
+
+class QuietProgress : public ProgressView {
+public:
+    void setItemText(int, const char* text) override { benchmark::DoNotOptimize(text); }
+    void repaintNow() override {}
+};
+
+struct World {
+    fs::path root;
+    std::string bigCatalog;
+    TApplication* app = nullptr;
+    TMDIFrame* frame = nullptr;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+const std::string& bigCatalog() {
+    World& w = world();
+    if (w.bigCatalog.empty()) {
+        w.bigCatalog = (w.root / "GEN100K.CAT").string();
+        CatalogGenerator::write(w.bigCatalog, kEntries);
+    }
+    return w.bigCatalog;
+}
+
+// A directory of small catalogs, each with a title of its own.
+fs::path catalogDirectory() {
+    const fs::path dir = world().root / "many";
+    if (fs::exists(dir)) return dir;
+    fs::create_directories(dir);
+    CatalogGenerator generator;
+    for (int i = 0; i < kCatalogs; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "C%05d.CAT", i);
+        std::ofstream out(dir / name, std::ios::binary);
+        out << "Captured listing\r\nLIB " << i << "  \"Library number " << (kCatalogs - i) << "\"\r\n\r\n";
+        for (int e = 0; e < 3; ++e) out << generator.nextEntry();
+    }
+    return dir;
+}
+
+void BM_IndexBuildAlone(benchmark::State& state) {
+    const std::string& path = bigCatalog();
+    QuietProgress progress;
+    for (auto _ : state) {
+        TCatalog catalog(CatalogGenerator::kTitle, path.c_str());
+        if (!catalog.open(1, &progress) || catalog.entries().count() != kEntries) {
+            state.SkipWithError("the generated catalog did not build");
+            return;
+        }
+        state.PauseTiming();
+        catalog.close();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(kEntries);
+}
+
+void BM_CatalogWindowOpen(benchmark::State& state) {
+    const std::string& path = bigCatalog();
+    World& w = world();
+    TCatalog catalog(CatalogGenerator::kTitle, path.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* window = new TCatalogWnd(w.frame, &catalog);
+        w.app->MakeWindow(window);   // posts the build request
+        const HWND handle = window->HWindow;
+        state.ResumeTiming();
+
+        seams::runPending();   // the build, the list, the progress box's close
+        char first[256];
+        window->list->GetString(0, first, sizeof first);   // the list in its sorted order
+        benchmark::DoNotOptimize(first);
+
+        state.PauseTiming();
+        if (window->list->GetCount() != kEntries) {
+            state.SkipWithError("the list was not filled");
+            return;
+        }
+        DestroyWindow(handle);
+        seams::runPending();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(kEntries);
+}
+
+void BM_IndexWindowFill(benchmark::State& state) {
+    World& w = world();
+    const fs::path dir = catalogDirectory();
+    const std::string setting = dir.string() + "/";
+    {
+        std::ofstream ini(w.root / "config" / "morlevix.ini", std::ios::trunc);
+        ini << "[General]\nCatDir=" << setting << "\n";
+    }
+    auto* index = new TIdxWindow(w.frame, "Available catalogs");
+    w.app->MakeWindow(index);
+    seams::runPending();
+    for (auto _ : state) {
+        index->collectCatalogs();
+        char first[256];
+        index->list->GetString(0, first, sizeof first);
+        benchmark::DoNotOptimize(first);
+        if (index->list->GetCount() != kCatalogs) {
+            state.SkipWithError("the index was not filled");
+            return;
+        }
+    }
+    state.counters["catalogs"] = double(kCatalogs);
+    DestroyWindow(index->HWindow);
+    seams::runPending();
+}
+
+void BM_DetailWindowOpen(benchmark::State& state) {
+    World& w = world();
+    const int lineLength = int(state.range(0));
+    std::string description;
+    while (description.size() < 32766) {
+        std::string line(std::size_t(lineLength), 'x');
+        for (std::size_t i = 7; i < line.size(); i += 8) line[i] = ' ';
+        description += line;
+        if (lineLength < 32766) description += '\n';
+    }
+    description.resize(32766);
+    CatalogEntry entry(" Long one\n", " LONG\n", "LONG.ZIP", " 1", " 2", " 03-Mar-93\n", "[1,2]",
+                       description.c_str());
+    for (auto _ : state) {
+        auto* window = new TDetailWnd(w.frame, &entry);
+        w.app->MakeWindow(window);
+        seams::runPending();
+        state.PauseTiming();
+        DestroyWindow(window->HWindow);
+        seams::runPending();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(32766 / (lineLength + 1) + 1);
+}
+
+BENCHMARK(BM_IndexBuildAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CatalogWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_IndexWindowFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Prints the ratio of the window's open to the index build alone at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double alone = timeOf("BM_IndexBuildAlone");
+        const double window = timeOf("BM_CatalogWindowOpen");
+        if (alone > 0 && window > 0)
+            std::printf("catalog window open / index build alone = %.2f (target <= 1.5)\n",
+                        window / alone);
+    }
+
+private:
+    double timeOf(const std::string& prefix) const {
+        for (const auto& [name, time] : times_)
+            if (name.rfind(prefix, 0) == 0) return time;
+        return 0;
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    char pattern[] = "/tmp/morlevix-gui-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    World& w = world();
+    w.root = pattern;
+    fs::create_directories(w.root / "config");
+    setenv("XDG_CONFIG_HOME", (w.root / "config").c_str(), 1);
+
+    InitWindowSystem(argc, argv);
+    registerProgramResources();
+    seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+    seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+    TApplication app("GUI bench", nullptr, nullptr, "", SW_SHOWNORMAL);
+    w.app = &app;
+    w.frame = new TMDIFrame("GUI bench", "MAIN_MENU");
+    app.MakeWindow(w.frame);
+    ShowWindow(w.frame->HWindow, SW_SHOWNORMAL);
+    seams::runPending();
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    DestroyWindow(w.frame->HWindow);
+    seams::runPending();
+    std::error_code ignored;
+    fs::remove_all(w.root, ignored);
+    return 0;
+}

@@ -1,0 +1,162 @@
+// One request from the choice of a catalog to the display of its entries,
+// through the program's own frame, splash and all.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/TMainFrame.h"
+#include "app/TViewerApp.h"
+#include "app/framework/TestSeams.h"
+#include "resources/ProgramResources.h"
+#include "windows/HandOver.h"
+#include "windows/TCatalogWnd.h"
+#include "windows/TDetailWnd.h"
+#include "windows/TIdxWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCatalog =
+    "Online library listing, captured 14-Mar-93\r\n"
+    "LIB 3  \"Disk Utilities\"\r\n"
+    "\r\n"
+    "[72105,1234]\r\n"
+    "DOCTOR.ZIP/Binary    Bytes:  24576, Count: 112, 03-Mar-93\r\n"
+    "\r\n"
+    "    Title   : Disk doctor\r\n"
+    "    Keywords: DISK REPAIR\r\n"
+    "\r\n"
+    "    Finds lost clusters\r\n"
+    "    and mends them.\r\n"
+    "\r\n"
+    "[70001,22]\r\n"
+    "CACHE.ZIP/Binary    Bytes:  8192, Count: 9, 05-Mar-93\r\n"
+    "\r\n"
+    "    Title   : Cache tuner\r\n"
+    "    Keywords: CACHE SPEED\r\n"
+    "\r\n"
+    "    Tunes the disk cache.\r\n";
+
+class RoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seams::reset();
+        registerProgramResources();
+        char pattern[] = "/tmp/morlevix-road-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "config");
+        fs::create_directories(root / "cats");
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        std::ofstream(root / "config" / "morlevix.ini") << "[General]\nCatDir=" << (root / "cats").string()
+                                                        << "/\n";
+        std::ofstream(root / "cats" / "DISK.CAT", std::ios::binary) << kCatalog;
+        seams::useTestClock(100000);   // the splash's five seconds pass at once
+        seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+        seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+        seams::answerHelp([](const seams::HelpRecord&) { return true; });
+    }
+    void TearDown() override {
+        seams::reset();
+        handover::frameWindow = 0;
+        handover::currentCatalog = nullptr;
+        handover::currentEntry = nullptr;
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    template <class W>
+    static std::vector<W*> live(TWindowsObject& parent) {
+        std::vector<W*> out;
+        for (TWindowsObject* child : parent.Children())
+            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) out.push_back(w);
+        return out;
+    }
+    static int lineOf(TListBox& list, const std::string& text) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            char buffer[300] = {};
+            list.GetString(i, buffer, sizeof buffer);
+            if (text == buffer) return i;
+        }
+        return -1;
+    }
+    static std::string caption(HWND window) {
+        char buffer[300] = {};
+        GetWindowText(window, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    fs::path root;
+};
+
+TEST_F(RoadTest, FromTheIndexToADetailWindowAndBackOut) {
+    TViewerApp app("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
+    auto* frame = new TMainFrame("Quorvane Catalog viewer");
+    ASSERT_NE(app.MakeWindow(frame), nullptr);
+    const HWND frameWindow = frame->HWindow;
+    ShowWindow(frameWindow, SW_SHOWNORMAL);
+    seams::runPending();   // the splash comes and goes
+    ASSERT_TRUE(IsWindowEnabled(frameWindow));
+    ASSERT_EQ(handover::frameWindow, frameWindow);
+
+    TIdxWindow* index = frame->indexWindow();
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(lineOf(*index->list, "Disk Utilities"), 0);
+
+    // Double click in the index.
+    seams::doubleClickLine(index->list->HWindow, 0);
+    seams::runPending();
+    ASSERT_EQ(live<TCatalogWnd>(*frame).size(), 1u);
+    TCatalogWnd* catalog = live<TCatalogWnd>(*frame).front();
+    EXPECT_EQ(caption(catalog->HWindow), "Disk Utilities");
+    ASSERT_EQ(catalog->list->GetCount(), 2);
+    EXPECT_EQ(lineOf(*catalog->list, " Cache tuner\n"), 0);
+
+    // Enter in the catalog window.
+    catalog->list->SetSelIndex(lineOf(*catalog->list, " Disk doctor\n"));
+    SetFocus(catalog->list->HWindow);
+    seams::pressKey(catalog->list->HWindow, VK_RETURN);
+    seams::runPending();
+    ASSERT_EQ(live<TDetailWnd>(*frame).size(), 1u);
+    TDetailWnd* detail = live<TDetailWnd>(*frame).front();
+    EXPECT_EQ(caption(detail->HWindow), " Disk doctor\n");
+    ASSERT_NE(detail->panel, nullptr);
+    char text[64] = {};
+    GetDlgItemText(detail->panel->HWindow, 8017, text, sizeof text);
+    EXPECT_STREQ(text, "DOCTOR.ZIP");
+    GetDlgItemText(detail->panel->HWindow, 8018, text, sizeof text);
+    EXPECT_STREQ(text, "  24576");
+    ASSERT_EQ(detail->list->GetCount(), 3);
+    detail->list->GetString(1, text, sizeof text);
+    EXPECT_STREQ(text, "    and mends them.");
+
+    // Enter in the index again: the catalog's window comes back, no second one.
+    ShowWindow(catalog->HWindow, SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(detail->HWindow));
+    index->list->SetSelIndex(0);
+    SetFocus(index->list->HWindow);
+    seams::pressKey(index->list->HWindow, VK_RETURN);
+    seams::runPending();
+    EXPECT_EQ(live<TCatalogWnd>(*frame).size(), 1u);
+    EXPECT_FALSE(IsIconic(catalog->HWindow));
+    EXPECT_TRUE(IsWindowVisible(detail->HWindow));
+
+    // "Exit Program" closes everything, detail windows before their catalog's.
+    const HWND catalogWindow = catalog->HWindow;
+    const HWND detailWindow = detail->HWindow;
+    TMessage exit;
+    exit.Receiver = frameWindow;
+    exit.Message = CM_FIRST + CM_EXIT;
+    frame->CMExit(exit);
+    seams::runPending();
+    EXPECT_FALSE(IsWindow(frameWindow));
+    EXPECT_FALSE(IsWindow(catalogWindow));
+    EXPECT_FALSE(IsWindow(detailWindow));
+}
+
+}  // namespace
