@@ -1,6 +1,6 @@
 #include "catalog/TCatalog.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -28,21 +28,38 @@ bool endsWithLineEnd(const char* text, std::size_t length) {
     return length != 0 && text[length - 1] == '\n';
 }
 
-// Feeds the parser its lines, one reader piece at a time, into the current
-// line. The reader reports the end of the file with the very read that
-// delivers a last line without a line end; the source holds that report back
-// for one read, so such a line is handled like every other last line. A read
-// after the end leaves the current line as it was, as the reader does.
+// Feeds the parser its lines, one reader piece at a time.
+//
+// The reader reports the end of the file with the very read that delivers a
+// last line without a line end; the source holds that report back for one
+// read, so such a line is handled like every other last line. A read after
+// the end leaves the current line as it was, as the reader does.
+//
+// The current line is copied into its Str only when the parser asks for it:
+// description lines are looked at for their first character and appended
+// whole, and most of a catalog's lines are description lines.
 class LineSource {
 public:
-    LineSource(FileOf<char>& file, const char* first) : file_(file), line_(first) {}
+    explicit LineSource(FileOf<char>& file) : file_(file) {}
 
-    Str& line() { return line_; }
+    // Starts on a line already read from the file.
+    void start(const char* text) { take(text, std::strlen(text)); }
+
+    const Str& line() {
+        if (!copied_) {
+            line_ = text_;
+            copied_ = true;
+        }
+        return line_;
+    }
+    const char* text() const { return text_; }
+    std::size_t length() const { return length_; }
+    char first() const { return text_[0]; }
     bool atEnd() const { return ended_; }
 
-    // True when the current line ends without a line end: it is a piece of a
-    // longer line whose rest follows, or the file's last line.
-    bool open() const { return open_; }
+    // True when the current line has no line end: it is a piece of a longer
+    // line whose rest follows, or the file's last line.
+    bool open() const { return !endsWithLineEnd(text_, length_); }
 
     void next() {
         if (heldBack_) {
@@ -53,25 +70,41 @@ public:
         const char* text = file_.readline();
         const std::size_t length = std::strlen(text);
         if (file_.eof()) {
-            // A read that found nothing left the previous line in place. A
-            // delivered last line cannot equal it: it has no line end, and the
-            // previous line lacks one only when it filled a whole piece, after
-            // which the reader had not yet met the end.
-            const bool delivered = std::strcmp(text, line_.text()) != 0;
-            if (!delivered) {
+            if (!delivered(text, length)) {
                 ended_ = true;
                 return;
             }
             heldBack_ = true;
         }
-        line_ = text;
-        open_ = !endsWithLineEnd(text, length);
+        take(text, length);
     }
 
 private:
+    // Whether a read that met the end of the file delivered a line. One that
+    // found nothing left the previous line in place; a delivered last line
+    // has no line end, and the previous line lacked one only when it filled a
+    // whole piece, which is kept for just this comparison.
+    bool delivered(const char* text, std::size_t length) const {
+        if (length == 0 || endsWithLineEnd(text, length)) return false;
+        if (!previousFilledPiece_) return true;
+        return fullPiece_.compare(0, std::string::npos, text, length) != 0;
+    }
+
+    void take(const char* text, std::size_t length) {
+        text_ = text;
+        length_ = length;
+        copied_ = false;
+        previousFilledPiece_ = !endsWithLineEnd(text, length) && length != 0;
+        if (previousFilledPiece_) fullPiece_.assign(text, length);
+    }
+
     FileOf<char>& file_;
+    const char* text_ = "";
+    std::size_t length_ = 0;
     Str line_;
-    bool open_ = false;
+    bool copied_ = false;
+    bool previousFilledPiece_ = false;
+    std::string fullPiece_;
     bool heldBack_ = false;
     bool ended_ = false;
 };
@@ -97,9 +130,8 @@ struct WorkingEntry {
 
     // The entry's Str keeps no more than this anyway; stopping here bounds
     // the work and the memory a runaway description can take.
-    void appendDescription(const char* text) {
+    void appendDescription(const char* text, std::size_t length) {
         const std::size_t room = static_cast<std::size_t>(Str::maxLength) - description.size();
-        const std::size_t length = std::strlen(text);
         description.append(text, length < room ? length : room);
     }
 };
@@ -192,17 +224,18 @@ bool TCatalog::buildIndex() {
         return false;
     }
 
-    LineSource source(*file_, first);
-    Str& line = source.line();
+    LineSource source(*file_);
+    source.start(first);
     while (!source.atEnd()) {
-        if (line.at(0) == '[') {
+        if (source.first() == '[') {
             complete = false;
-            const Str::pos close = line.find(p.closeBracket, 0);
-            assign(entry.owner, line.mid(0, close));
+            const Str& header = source.line();
+            assign(entry.owner, header.mid(0, header.find(p.closeBracket, 0)));
             source.next();
-            parseFileLine(line, entry);
+            parseFileLine(source.line(), entry);
         }
 
+        const Str& line = source.line();
         const Str::pos title = line.find(p.title, 0);
         if (title != -1) {
             const Str value = valueAfter(line, title);
@@ -220,9 +253,9 @@ bool TCatalog::buildIndex() {
             // A lone line end closes a line that filled whole reader pieces;
             // only a line end that follows a closed line is an empty line.
             bool lineOpen = false;
-            while (line.at(0) != '[' && !source.atEnd()) {
-                if (line.at(0) != '\n' || lineOpen) {
-                    entry.appendDescription(line.text());
+            while (source.first() != '[' && !source.atEnd()) {
+                if (source.first() != '\n' || lineOpen) {
+                    entry.appendDescription(source.text(), source.length());
                     lineOpen = source.open();
                 }
                 source.next();
@@ -230,7 +263,8 @@ bool TCatalog::buildIndex() {
 
             if (progress_) {
                 char count[24];
-                std::snprintf(count, sizeof count, "%lli", static_cast<long long>(entries_.count()));
+                const auto written = std::to_chars(count, count + sizeof count - 1, entries_.count());
+                *written.ptr = '\0';
                 progress_->setItemText(kProgressCount, count);
                 progress_->repaintNow();
             }
