@@ -15,8 +15,8 @@ constexpr const char* kSettingsFile = "morlevix.ini";
 constexpr const char* kSection = "General";
 constexpr const char* kKey = "CatDir";
 constexpr const char* kCaption = "Catalogs directory";
-// Every reader asks for 255 bytes, so this is the longest value it sees whole.
-constexpr std::size_t kLongestValue = 254;
+// What the working text can hold; a home expansion must not store more.
+constexpr std::size_t kLongestValue = 255;
 }  // namespace
 
 std::string TCatalogsDirectoryCommand::expandHome(const std::string& text) {
@@ -44,6 +44,9 @@ void TCatalogsDirectoryCommand::run(TMainFrame& frame) {
         // Readers put file names straight after the value, so it must end
         // with the separator. The dialog leaves room for it (254 + 1 < 256).
         const std::size_t length = std::strlen(text);
+        // An empty field names no directory; the separator added below must
+        // not turn it into the root.
+        const bool named = length != 0;
         if (length == 0 || text[length - 1] != '/') {
             if (length + 1 < sizeof text) {
                 text[length] = '/';
@@ -52,7 +55,7 @@ void TCatalogsDirectoryCommand::run(TMainFrame& frame) {
         }
 
         value = expandHome(text);
-        if (!value.empty() && value[0] == '/' && value.size() <= kLongestValue) break;
+        if (named && !value.empty() && value[0] == '/' && value.size() <= kLongestValue) break;
         BWCCMessageBox(frame.HWindow, "Invalid path given.", nullptr, MB_ICONEXCLAMATION | MB_OK);
     }
 
