@@ -13,21 +13,14 @@ void TViewerApp::InitMainWindow() {
 }
 
 void TViewerApp::PumpMessages() {
-    // A quit taken here would be lost to the main loop, so it is held and
-    // posted again once the queue is empty: the program ends after the wait.
-    bool quitHeld = false;
-    int quitCode = 0;
+    // A quit taken here is dispatched like any other message; the layer holds
+    // it until the response that pumps has returned, so the program ends after
+    // the wait rather than in the middle of it.
     MSG msg;
     while (PeekMessage(&msg)) {
-        if (msg.message == WM_QUIT) {
-            quitHeld = true;
-            quitCode = static_cast<std::int16_t>(msg.wParam);
-            continue;
-        }
         if (!ProcessAppMsg(msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
     }
-    if (quitHeld) PostQuitMessage(quitCode);
 }
