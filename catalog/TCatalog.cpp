@@ -35,15 +35,17 @@ bool endsWithLineEnd(const char* text, std::size_t length) {
 // read, so such a line is handled like every other last line. A read after
 // the end leaves the current line as it was, as the reader does.
 //
-// The current line is copied into its Str only when the parser asks for it:
-// description lines are looked at for their first character and appended
-// whole, and most of a catalog's lines are description lines.
+// The current line is copied into its Str, and measured, only when the parser
+// asks: description lines are looked at for their first character and
+// appended whole, and most of a catalog's lines are description lines.
 class LineSource {
 public:
+    static constexpr std::size_t kPiece = 255;   // the most one read delivers
+
     explicit LineSource(FileOf<char>& file) : file_(file) {}
 
     // Starts on a line already read from the file.
-    void start(const char* text) { take(text, std::strlen(text)); }
+    void start(const char* text) { take(text); }
 
     const Str& line() {
         if (!copied_) {
@@ -53,13 +55,16 @@ public:
         return line_;
     }
     const char* text() const { return text_; }
-    std::size_t length() const { return length_; }
     char first() const { return text_[0]; }
+    std::size_t length() {
+        if (length_ == kUnknown) length_ = std::strlen(text_);
+        return length_;
+    }
     bool atEnd() const { return ended_; }
 
     // True when the current line has no line end: it is a piece of a longer
     // line whose rest follows, or the file's last line.
-    bool open() const { return !endsWithLineEnd(text_, length_); }
+    bool open() { return !endsWithLineEnd(text_, length()); }
 
     void next() {
         if (heldBack_) {
@@ -68,46 +73,45 @@ public:
             return;
         }
         const char* text = file_.readline();
-        const std::size_t length = std::strlen(text);
         if (file_.eof()) {
-            if (!delivered(text, length)) {
+            // A read that found nothing left the previous line in place: a
+            // line end, or a whole piece, after which the reader had not yet
+            // met the end. A delivered last line has neither.
+            const std::size_t length = std::strlen(text);
+            if (length == 0 || length >= kPiece || endsWithLineEnd(text, length)) {
                 ended_ = true;
                 return;
             }
             heldBack_ = true;
         }
-        take(text, length);
+        take(text);
     }
 
 private:
-    // Whether a read that met the end of the file delivered a line. One that
-    // found nothing left the previous line in place; a delivered last line
-    // has no line end, and the previous line lacked one only when it filled a
-    // whole piece, which is kept for just this comparison.
-    bool delivered(const char* text, std::size_t length) const {
-        if (length == 0 || endsWithLineEnd(text, length)) return false;
-        if (!previousFilledPiece_) return true;
-        return fullPiece_.compare(0, std::string::npos, text, length) != 0;
-    }
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
-    void take(const char* text, std::size_t length) {
+    void take(const char* text) {
         text_ = text;
-        length_ = length;
+        length_ = kUnknown;
         copied_ = false;
-        previousFilledPiece_ = !endsWithLineEnd(text, length) && length != 0;
-        if (previousFilledPiece_) fullPiece_.assign(text, length);
     }
 
     FileOf<char>& file_;
     const char* text_ = "";
-    std::size_t length_ = 0;
+    std::size_t length_ = kUnknown;
     Str line_;
     bool copied_ = false;
-    bool previousFilledPiece_ = false;
-    std::string fullPiece_;
     bool heldBack_ = false;
     bool ended_ = false;
 };
+
+// Where a key word first stands in the current line, or -1. Most lines hold
+// neither key word, and a line without the word's first letter cannot hold
+// it: that quick test spares them the full search.
+Str::pos findKeyWord(LineSource& source, const Str& word) {
+    if (!std::strchr(source.text(), word.at(0))) return -1;
+    return source.line().find(word, 0);
+}
 
 // The parser's working fields. They are held whole: a value longer than the
 // catalog format's usual widths stays as the file gives it.
@@ -153,7 +157,8 @@ void parseFileLine(const Str& line, WorkingEntry& entry) {
     const Str::pos comma2 = line.find(p.comma, colon2);
     assign(entry.downloadCount, line.mid(colon2 + 1, comma2 - 1));
 
-    const Str::pos comma3 = line.find(p.comma, comma2);
+    // The date's comma is the count's own whenever the count has one.
+    const Str::pos comma3 = comma2 != -1 ? comma2 : line.find(p.comma, 0);
     if (comma3 == -1) {
         entry.dateUploaded = "N/A";
     } else {
@@ -235,10 +240,9 @@ bool TCatalog::buildIndex() {
             parseFileLine(source.line(), entry);
         }
 
-        const Str& line = source.line();
-        const Str::pos title = line.find(p.title, 0);
+        const Str::pos title = findKeyWord(source, p.title);
         if (title != -1) {
-            const Str value = valueAfter(line, title);
+            const Str value = valueAfter(source.line(), title);
             if (value.at(0) == '\n') {
                 entry.title = entry.filename;
             } else {
@@ -246,9 +250,9 @@ bool TCatalog::buildIndex() {
             }
         }
 
-        const Str::pos keywords = line.find(p.keywords, 0);
+        const Str::pos keywords = findKeyWord(source, p.keywords);
         if (keywords != -1) {
-            assign(entry.keywords, valueAfter(line, keywords));
+            assign(entry.keywords, valueAfter(source.line(), keywords));
             source.next();
             // A lone line end closes a line that filled whole reader pieces;
             // only a line end that follows a closed line is an empty line.
