@@ -35,3 +35,8 @@ public:
 };
 
 TApplication* GetApplicationObject();
+
+// Starts the window system once per process (the program entry passes its
+// arguments; later calls do nothing). The application's constructor calls it
+// when the entry has not.
+void InitWindowSystem(int argc, char** argv);

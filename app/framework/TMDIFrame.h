@@ -15,6 +15,9 @@ public:
     virtual void CMTileChildren(RTMessage msg);      // command 24336
     virtual void CMCascadeChildren(RTMessage msg);   // command 24337
     virtual void CMArrangeIcons(RTMessage msg);      // command 24335
+
+private:
+    std::string menuName_;
 };
 
 constexpr int CM_TILECHILDREN = 24336;

@@ -2,6 +2,7 @@
 // What a test can put in place of the user and the clock. Every modal box and
 // dialog, every timer request and every wait goes through these.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include "Win.h"
@@ -50,6 +51,59 @@ void setScreenSize(int width, int height);
 void pressKey(HWND target, WPARAM virtualKey);
 void doubleClickLine(HWND listBox, int index);
 void clickButton(HWND dialog, int id);
+
+// A title-bar close, as the user gives it.
+void closeByUser(HWND window);
+
+// The menu bar of a frame as the user sees it (the child-window list made as
+// on opening its pop-up), and choosing from it.
+struct MenuItemView {
+    std::string label;        // as written, "&" included, without the shortcut text
+    std::string shortcut;     // the text after the tab
+    int id = 0;               // command id; 0 for pop-ups, separators and child entries
+    bool separator = false;
+    bool checked = false;
+    HWND child = 0;           // a child-window entry: that window
+    std::vector<MenuItemView> items;   // a pop-up's items
+};
+struct MenuBarView {
+    std::vector<MenuItemView> left;    // in order from the left
+    std::vector<MenuItemView> right;   // the pop-ups standing at the right end
+};
+MenuBarView menuBar(HWND frame);
+bool chooseMenuItem(HWND frame, int commandId);   // false when no such item or the bar is disabled
+bool chooseChildWindow(HWND frame, HWND child);
+
+// What a window shows (UTF-8): its caption or text, a list line, its font.
+std::string shownText(HWND window);
+std::string shownLine(HWND listBox, int index);
+struct FontView {
+    std::string family;
+    int pixelHeight = 0;
+    bool bold = false;
+    bool fixedPitch = false;
+};
+FontView fontOf(HWND window);
+bool fontHandleValid(HFONT font);       // made and not deleted
+// The list's horizontal scroll range in pixels (0: no scrolling); whether
+// the bar is shown once the list is on screen.
+int horizontalScrollRange(HWND listBox);
+bool horizontalScrollBarShown(HWND listBox);
+
+// The help viewer's window.
+struct HelpViewerView {
+    bool open = false;
+    std::string caption;
+    std::string page;    // the help file's path, or "help on help"
+    std::string title;   // the shown page's document title
+};
+HelpViewerView helpViewer();
+// Where WinHelp looks for help files instead of beside the program and in
+// the data folder.
+void setHelpFolders(std::vector<std::string> folders);
+
+// A quit message dispatched outside the main loop (e.g. by runPending).
+std::optional<int> quitRequested();
 
 // Serves everything waiting in the queue (input, painting, posted messages)
 // as the message loop would, without waiting; deferred deletions included.

@@ -1,0 +1,199 @@
+// Dialogs from templates: the window (a pop-up of its own or a panel in its
+// parent), the controls, and the modal run.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <cstring>
+#include <strings.h>
+#include "BorButton.h"
+#include "BorShade.h"
+#include "DialogWindow.h"
+#include "Element.h"
+#include "PanelWidget.h"
+#include "TestSeams.h"
+
+namespace layer {
+
+
+namespace {
+
+bool sameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+
+QWidget* makeItem(const ControlTemplate& c, QWidget* parent, Element* item) {
+    const std::string text = c.text ? c.text : "";
+    const DWORD style = c.style;
+    QWidget* w = nullptr;
+    if (sameName(c.className, "STATIC")) {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        Qt::Alignment align = Qt::AlignTop;
+        switch (style & 0x000F) {
+        case SS_CENTER: align |= Qt::AlignHCenter; break;
+        case 0x0002: align |= Qt::AlignRight; break;
+        default: align |= Qt::AlignLeft; break;
+        }
+        label->setAlignment(align);
+        w = label;
+    } else if (sameName(c.className, "EDIT")) {
+        if (style & ES_MULTILINE) {
+            auto* edit = new QPlainTextEdit(parent);
+            edit->setReadOnly(style & ES_READONLY);
+            edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+            edit->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            edit->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            if (!(style & WS_BORDER)) edit->setFrameShape(QFrame::NoFrame);
+            if (style & ES_READONLY) edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            w = edit;
+        } else {
+            auto* edit = new QLineEdit(parent);
+            edit->setReadOnly(style & ES_READONLY);
+            edit->setFrame(style & WS_BORDER);
+            w = edit;
+        }
+    } else if (sameName(c.className, "BUTTON")) {
+        auto* button = new QPushButton(QString::fromUtf8(text.c_str()), parent);
+        if (c.id == IDOK) button->setDefault(true);
+        w = button;
+    } else if (sameName(c.className, "BorBtn")) {
+        bool picture = style & BBS_BITMAP;
+        auto* button = new BorButton(parent, c.id, displayText(text), picture,
+                                     picture ? bitmapOf(1000 + c.id) : QPixmap());
+        if (c.id == IDOK && !picture) button->setDefault(true);
+        w = button;
+    } else if (sameName(c.className, "BorShade")) {
+        bool dip = (style & 0x8000) == 0 && (style & BSS_HDIP) != 0;
+        w = new BorShade(parent, dip);
+    } else {
+        w = new QWidget(parent);
+    }
+    if (!(style & WS_TABSTOP) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+        !qobject_cast<QPushButton*>(w))
+        w->setFocusPolicy(Qt::NoFocus);
+    item->kind = Kind::DialogItem;
+    item->widget = item->outer = w;
+    item->controlId = c.id;
+    item->itemClass = c.className ? c.className : "";
+    item->style = style;
+    item->text = text;
+    return w;
+}
+
+}  // namespace
+
+bool buildDialog(ElementState* state, TWindowsObject* object, const char* resourceName, bool modal) {
+    const DialogTemplate* t = FindDialog(resourceName);
+    if (!t) return false;
+    state->dialog = t;
+    state->modal = modal;
+    state->style = t->style;
+    QWidget* parentWidget = parentWidgetOf(object->Parent);
+    RECT r = DialogUnitsToPixels(*t, t->x, t->y, t->cx, t->cy);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const bool grey = sameName(t->className, "BorDlg");
+    const bool bordered = (t->style & (WS_BORDER | WS_DLGFRAME | DS_MODALFRAME)) != 0;
+    QWidget* w;
+    if ((t->style & WS_CHILD) && parentWidget && !modal) {
+        w = new PanelWidget(parentWidget, bordered);
+        w->setGeometry(r.left, r.top, width, height);
+        state->kind = Kind::PanelDialog;
+    } else {
+        QWidget* owner = nullptr;
+        if (ElementState* p = stateOf(object->Parent); p && p->outer) owner = p->outer->window();
+        const bool captioned = (t->style & WS_CAPTION) == WS_CAPTION;
+        auto* dialog = new DialogWindow(owner, bordered && !captioned);
+        Qt::WindowFlags flags = Qt::Dialog;
+        if (!captioned) flags |= Qt::FramelessWindowHint;
+        else {
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            if (t->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        }
+        dialog->setWindowFlags(flags);
+        dialog->setModal(modal);
+        dialog->resize(width, height);
+        // Centred over the owner (or the screen); the program may move it.
+        QRect over = owner ? owner->frameGeometry()
+                           : QRect(0, 0, screenWidth(), screenHeight());
+        dialog->move(over.x() + (over.width() - width) / 2, over.y() + (over.height() - height) / 2);
+        w = dialog;
+        state->kind = Kind::PopupDialog;
+    }
+    state->widget = state->outer = w;
+    w->setFont(templateFont(*t));
+    if (grey) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, QColor(192, 192, 192));
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+    state->text = t->caption ? t->caption : "";
+    state->shown = displayText(state->text);
+    w->setWindowTitle(state->shown);
+
+    std::vector<QWidget*> made;
+    for (const ControlTemplate& c : t->controls) {
+        auto item = std::make_unique<Element>();
+        QWidget* iw = makeItem(c, w, item.get());
+        RECT cr = DialogUnitsToPixels(*t, c.x, c.y, c.cx, c.cy);
+        iw->setGeometry(cr.left, cr.top, cr.right - cr.left, cr.bottom - cr.top);
+        item->parent = 0;   // set once the dialog has its handle
+        state->items.push_back(std::move(item));
+        made.push_back(iw);
+    }
+    // Earlier controls stand above later ones, as in the template's order;
+    // shades stay behind everything.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->raise();
+    for (QWidget* iw : made)
+        if (dynamic_cast<BorShade*>(iw)) iw->lower();
+    return true;
+}
+
+// Registers the dialog's items once the dialog has its handle, shows their
+// template texts and connects buttons to the dialog's responses.
+void registerDialogItems(ElementState* state) {
+    for (auto& item : state->items) {
+        if (item->kind != Kind::DialogItem || item->hwnd) continue;
+        item->parent = state->hwnd;
+        registerElement(item.get());
+        const std::string text = item->text;
+        SetWindowText(item->hwnd, text.c_str());
+        if (auto* button = qobject_cast<QAbstractButton*>(item->widget.data())) {
+            QObject::connect(button, &QAbstractButton::clicked, button,
+                             [dialog = state->hwnd, id = item->controlId, self = item->hwnd] {
+                                 if (ElementState* d = stateOf(dialog))
+                                     dispatchTo(d->object, ID_FIRST + WORD(id), WPARAM(id),
+                                                MAKELONG(WORD(self), 0));
+                             });
+        }
+    }
+}
+
+int runModal(TWindowsObject* dialog) {
+    ElementState* state = stateOf(dialog);
+    if (!state) return IDCANCEL;
+    HWND h = state->hwnd;
+    if (seams::DialogAnswer answer = seamState().dialogAnswer; answer) {
+        int id = answer(*dialog);
+        state = stateOf(h);
+        if (!state) return IDCANCEL;
+        if (!state->modalEnded) dispatchTo(dialog, ID_FIRST + WORD(id), WPARAM(id), 0);
+        state = stateOf(h);
+        if (!state) return id;
+        return state->modalEnded ? state->modalResult : id;
+    }
+    if (state->modalEnded) return state->modalResult;
+    auto* window = qobject_cast<QDialog*>(state->widget.data());
+    if (!window) return IDCANCEL;
+    window->setWindowModality(Qt::ApplicationModal);
+    QPointer<QDialog> guard(window);
+    window->exec();
+    state = stateOf(h);
+    if (!state) return IDCANCEL;
+    return state->modalEnded ? state->modalResult : IDCANCEL;
+}
+
+}  // namespace layer

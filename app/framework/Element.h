@@ -1,0 +1,196 @@
+#pragma once
+// The layer's record of one window element: the handle, the program object
+// paired with it (none for dialog items and the frame's client area), its
+// widgets and the bookkeeping the window services need. Only the layer's .cpp
+// files include this header.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "Resources.h"
+#include "TWindowsObject.h"
+#include "TestSeams.h"
+
+class QTimer;
+class QMdiSubWindow;
+class QMdiArea;
+class QDialog;
+
+namespace layer {
+
+enum class Kind {
+    Frame,          // the multiple-document frame (a QMainWindow)
+    Client,         // the frame's client area (its QMdiArea)
+    MdiChild,       // a window living in the client area (a QMdiSubWindow)
+    Overlapped,     // a top-level window of its own
+    Control,        // a child window inside its parent's client area
+    ListBox,        // a list box control
+    PopupDialog,    // a dialog in a window of its own (modal or modeless)
+    PanelDialog,    // a child-style dialog inside its parent's client area
+    DialogItem,     // a control made from a dialog template
+};
+
+struct Element {
+    virtual ~Element() = default;
+    HWND hwnd = 0;
+    Kind kind = Kind::Control;
+    TWindowsObject* object = nullptr;
+    QPointer<QWidget> widget;      // the element's own area
+    QPointer<QWidget> outer;       // what is moved, shown and hidden
+    HWND parent = 0;               // the element it lives in (0 for top-level ones)
+    std::string text;              // the bytes last given as caption or text
+    QString shown;                 // how they were shown (to notice user edits)
+    HFONT font = 0;                // the font set by WM_SETFONT, 0 for the default
+    int controlId = 0;
+    std::string itemClass;         // dialog items: the template's class name
+    DWORD style = 0;
+};
+
+}  // namespace layer
+
+struct ElementState : layer::Element {
+    // The layer's way to a window object's element (it is the one friend).
+    static void attach(TWindowsObject* object, std::unique_ptr<ElementState> state);
+    static std::unique_ptr<ElementState> detach(TWindowsObject* object);
+
+    std::map<UINT, QTimer*> timers;
+    HWND activeChild = 0;            // frames: the active child as last reported
+    QPointer<QWidget> childMenu;     // frames: the pop-up that lists the children
+    bool ready = false;              // set-up done: size messages may flow
+    std::vector<std::unique_ptr<layer::Element>> items;   // dialog items, the client area
+    const DialogTemplate* dialog = nullptr;
+    QPointer<QMdiSubWindow> sub;     // MDI children
+    QPointer<QMdiArea> area;         // frames: the client area
+    bool destroying = false;
+    bool modal = false;
+    bool modalEnded = false;
+    int modalResult = IDCANCEL;
+    int lastSizeType = -1, lastSizeW = -1, lastSizeH = -1;
+    int horizontalExtent = 0;        // list boxes
+};
+
+namespace layer {
+
+// Registry of live elements. Handles come from a counter and are never reused.
+HWND registerElement(Element* element);
+void unregisterElement(HWND hwnd);
+Element* find(HWND hwnd);
+ElementState* stateOf(HWND hwnd);                // object elements only
+ElementState* stateOf(const TWindowsObject* object);
+QWidget* widgetOf(HWND hwnd);
+Element* elementOfWidget(const QWidget* widget);     // nearest registered ancestor
+TWindowsObject* objectOfWidget(const QWidget* widget);  // nearest one with an object
+std::vector<HWND> liveHandles();                 // in creation order
+
+// Dispatch bookkeeping. Every dispatch into program code runs inside a scope;
+// when the outermost scope ends, destroyed objects are deleted and a quit
+// request taken from inside a pump is posted again.
+class DispatchScope {
+public:
+    DispatchScope();
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+};
+int dispatchDepth();
+LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam);
+// Dispatches a message made from a window-system event; true when the
+// response asked for the element's own default processing (or had none).
+bool dispatchNative(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam);
+void noteDefaultWanted(TWindowsObject* object, UINT message);
+
+// Window lifetime.
+bool createElement(TWindowsObject* object, bool modal);
+void destroyTree(TWindowsObject* object);
+void discardElement(TWindowsObject* object);   // without WM_DESTROY (the object is being deleted)
+void queueDeletion(TWindowsObject* object);
+bool isQueuedForDeletion(const TWindowsObject* object);
+void forgetQueued(const TWindowsObject* object);
+void flushDeletions();
+
+// The size message the element's current state calls for, when it differs
+// from the last one sent.
+void sendSizeIfChanged(ElementState* state);
+void clientSize(Element* element, int& width, int& height);
+void activationChanged(HWND frame, HWND previous, HWND current);
+
+// The message queue and the main loop's state.
+struct LoopState {
+    bool running = false;
+    bool quit = false;
+    int code = 0;
+    std::optional<int> quitSeen;   // a quit dispatched outside the main loop
+};
+LoopState& loopState();
+void installDispatcher();
+void ensureWake();
+void serveWake();
+bool pumping();
+
+// Defaults the element services need.
+void defaultProcessing(TWindowsObject* object, TMessage& msg);
+bool closeRequested(HWND hwnd);   // a user's close: dispatched as WM_CLOSE
+void applyFont(Element* element, HFONT font, bool redraw);
+void releaseFontUse(HFONT font);
+void addFontUse(HFONT font);
+QFont qtFontOf(HFONT font, bool* known = nullptr);
+QFont templateFont(const DialogTemplate& dialog);
+QFont fontFromRequest(const LOGFONT& request);
+QIcon iconOf(HICON icon);
+void killTimers(ElementState* state);
+int screenWidth();
+int screenHeight();
+void resetFonts();
+void resetHelp();
+void resetMessages();
+void resetTimers();
+
+// What tests put in place of the user, the clock and the screen.
+struct Seams {
+    seams::BoxAnswer boxAnswer;
+    std::vector<seams::BoxRecord> boxes;
+    seams::DialogAnswer dialogAnswer;
+    bool testClock = false;
+    DWORD clock = 0;
+    std::function<void(DWORD)> onWait;
+    int refuseTimers = 0;
+    int failCreations = 0;
+    std::function<bool(const seams::HelpRecord&)> helpHandler;
+    std::vector<seams::HelpRecord> helps;
+    int screenWidth = 0, screenHeight = 0;
+    bool helpFoldersSet = false;
+    std::vector<std::string> helpFolders;
+};
+Seams& seamState();
+bool fontHandleValid(HFONT font);
+QPixmap bitmapOf(int number);
+
+// Key codes.
+WPARAM virtualKeyOf(int qtKey);
+int qtKeyOf(WPARAM virtualKey, QString* text);
+
+// Texts: the bytes a window holds are shown decoded, without control characters.
+enum class Breaks { None, LineFeed, CarriageReturnLineFeed };
+QString displayText(const std::string& bytes, Breaks breaks = Breaks::None);
+bool isValidUtf8(const std::string& bytes);
+std::size_t cutWithoutSplitting(const std::string& bytes, std::size_t maxBytes);
+int copyText(const std::string& bytes, char* buffer, int size);
+std::string currentText(Element* element);   // the bytes, or the user's edit as UTF-8
+
+// What the layer's widgets report back.
+void widgetResized(QWidget* widget);          // its size or show state changed
+
+// Construction helpers for each kind of element.
+bool buildDialog(ElementState* state, TWindowsObject* dialog, const char* resourceName, bool modal);
+int runModal(TWindowsObject* dialog);
+void registerDialogItems(ElementState* state);
+QWidget* parentWidgetOf(TWindowsObject* object);   // where a child of it lives
+void buildMenu(ElementState* frame, const MenuTemplate& menu, int childMenuPos);
+void refreshChildMenu(ElementState* frame);
+void ensureWindowSystem();
+
+}  // namespace layer

@@ -1,0 +1,77 @@
+// The help viewer, found and opened on a help file.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include "Element.h"
+#include "HelpViewer.h"
+
+#ifndef MORLEVIX_DATADIR
+#define MORLEVIX_DATADIR "/usr/local/share/morlevix"
+#endif
+
+namespace layer {
+namespace {
+
+QPointer<HelpViewer>& viewer() {
+    static QPointer<HelpViewer> v;
+    return v;
+}
+
+// The file beside the program, else in the data folder; the name in any
+// letter case.
+QString findHelpFile(const std::string& name) {
+    QString file = QString::fromUtf8(name.c_str());
+    if (file.contains(QLatin1Char('/'))) return QFileInfo(file).isFile() ? file : QString();
+    std::vector<QString> folders;
+    if (seamState().helpFoldersSet) {
+        for (const std::string& f : seamState().helpFolders) folders.push_back(QString::fromUtf8(f.c_str()));
+    } else {
+        folders = {QCoreApplication::applicationDirPath(), QStringLiteral(MORLEVIX_DATADIR)};
+    }
+    for (const QString& folder : folders) {
+        QDir dir(folder);
+        if (QFileInfo(dir.filePath(file)).isFile()) return dir.filePath(file);
+        for (const QString& entry : dir.entryList(QDir::Files))
+            if (entry.compare(file, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    }
+    return QString();
+}
+
+}  // namespace
+
+HelpViewer* helpViewer() { return viewer().data(); }
+
+void resetHelp() {
+    if (viewer()) {
+        viewer()->hide();
+        viewer()->deleteLater();
+    }
+    viewer() = nullptr;
+}
+
+}  // namespace layer
+
+using namespace layer;
+
+bool WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
+    seams::HelpRecord record{owner, helpFile ? helpFile : "", command, data};
+    Seams& s = seamState();
+    s.helps.push_back(record);
+    if (s.helpHandler) return s.helpHandler(record);
+    ensureWindowSystem();
+    if (command == HELP_HELPONHELP) {
+        if (!viewer()) viewer() = new HelpViewer;
+        viewer()->showHelpOnHelp(QString::fromUtf8(record.file.c_str()));
+        return true;
+    }
+    QString path = findHelpFile(record.file);
+    if (path.isEmpty()) {
+        std::string text = "Cannot find the help file " + record.file + ".";
+        MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (!viewer()) viewer() = new HelpViewer;
+    viewer()->showContents(path, QFileInfo(QString::fromUtf8(record.file.c_str())).fileName());
+    return true;
+}

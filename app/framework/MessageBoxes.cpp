@@ -1,0 +1,58 @@
+// Message boxes: recorded for tests, answered by them when they ask.
+#include <QMessageBox>
+#include <QPushButton>
+#include "Element.h"
+
+namespace {
+
+int showBox(HWND owner, const char* text, const char* caption, UINT style) {
+    using namespace layer;
+    seams::BoxRecord record{owner, text ? text : "", caption && *caption ? caption : "Error", style};
+    Seams& s = seamState();
+    s.boxes.push_back(record);
+    if (s.boxAnswer) return s.boxAnswer(record);
+
+    ensureWindowSystem();
+    QWidget* parent = nullptr;
+    if (Element* e = find(owner); e && e->outer) parent = e->outer->window();
+    QMessageBox box(parent);
+    box.setWindowTitle(displayText(record.caption));
+    box.setText(displayText(record.text, Breaks::LineFeed));
+    switch (style & 0x00F0) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice { QMessageBox::StandardButton button; int id; };
+    std::vector<Choice> choices;
+    switch (style & 0x000F) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices) buttons |= c.button;
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(choices.front().button);
+    if (choices.size() > 1) box.setEscapeButton(choices.back().button);
+    box.setWindowModality(Qt::ApplicationModal);
+    DispatchScope scope;
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const Choice& c : choices)
+        if (clicked && clicked == box.button(c.button)) return c.id;
+    return choices.size() > 1 ? choices.back().id : IDOK;
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    return showBox(owner, text, caption, style);
+}
+
+int BWCCMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    return showBox(owner, text, caption, style);
+}

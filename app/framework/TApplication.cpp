@@ -1,0 +1,137 @@
+#include "TApplication.h"
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include "Element.h"
+#include "TDialog.h"
+#include "TestSeams.h"
+#include "support/Alert.h"
+#include "support/WindowLink.h"
+
+namespace {
+
+TApplication* theApplication = nullptr;
+
+void destroyLinked(HWND window) { DestroyWindow(window); }
+
+int alertBox(const char* text, const char* caption, unsigned style) {
+    return MessageBox(0, text, caption, style);
+}
+
+// The error box of a window that could not be made; No ends the program.
+void reportFailure(TApplication& app, TWindowsObject* window) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Error received: error code = %d\nOK to proceed ?", window->Status);
+    if (MessageBox(0, text, app.Name.c_str(), MB_YESNO | MB_ICONQUESTION) == IDNO) PostQuitMessage(0);
+}
+
+}  // namespace
+
+void InitWindowSystem(int argc, char** argv) {
+    if (QCoreApplication::instance()) return;
+    // Qt keeps references to both for the whole run.
+    static int storedArgc = 1;
+    static char programName[] = "morlevix";
+    static char* fallbackArgv[] = {programName, nullptr};
+    static char** storedArgv = fallbackArgv;
+    if (argc > 0 && argv) {
+        storedArgc = argc;
+        storedArgv = argv;
+    }
+    // Without any display, run on the offscreen platform rather than fail.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    auto* app = new QApplication(storedArgc, storedArgv);
+    app->setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    layer::installDispatcher();
+}
+
+namespace layer {
+void ensureWindowSystem() { InitWindowSystem(0, nullptr); }
+}
+
+TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE, const char*, int cmdShow)
+    : Name(name ? name : ""), hInstance(instance), nCmdShow(cmdShow) {
+    layer::ensureWindowSystem();
+    theApplication = this;
+    windowlink::setDestroyer(&destroyLinked);
+    alert::setHandler(&alertBox);
+    if (!Name.empty()) QCoreApplication::setApplicationName(QString::fromUtf8(Name.c_str()));
+}
+
+TApplication::~TApplication() {
+    delete MainWindow;
+    MainWindow = nullptr;
+    layer::flushDeletions();
+    if (theApplication == this) theApplication = nullptr;
+}
+
+TApplication* GetApplicationObject() { return theApplication; }
+
+void TApplication::InitMainWindow() {}
+
+void TApplication::Run() {
+    InitMainWindow();
+    layer::LoopState& loop = layer::loopState();
+    loop.quit = false;
+    loop.quitSeen.reset();
+    {
+        layer::DispatchScope scope;
+        if (MainWindow && MakeWindow(MainWindow) == nullptr) MainWindow = nullptr;
+        if (MainWindow) MainWindow->Show(nCmdShow ? nCmdShow : SW_SHOWNORMAL);
+    }
+    if (!MainWindow && !loop.quitSeen) {
+        // Nothing to run: a quit already waiting decides the status.
+        MSG msg;
+        Status = -1;
+        while (PeekMessage(&msg))
+            if (msg.message == WM_QUIT && msg.hwnd == 0) { Status = int(msg.lParam); break; }
+        return;
+    }
+    loop.running = true;
+    layer::ensureWake();
+    while (!loop.quit) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    loop.running = false;
+    loop.quit = false;
+    layer::flushDeletions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Status = loop.code;
+}
+
+TWindowsObject* TApplication::MakeWindow(TWindowsObject* window) {
+    if (!window) return nullptr;
+    layer::DispatchScope scope;
+    if (layer::createElement(window, false)) return window;
+    if (window->Status == 0) window->Status = -1;
+    reportFailure(*this, window);
+    layer::forgetQueued(window);
+    delete window;
+    return nullptr;
+}
+
+int TApplication::ExecDialog(TWindowsObject* dialog) {
+    if (!dialog) return IDCANCEL;
+    layer::DispatchScope scope;
+    if (!dynamic_cast<TDialog*>(dialog) || !layer::createElement(dialog, true)) {
+        if (dialog->Status == 0) dialog->Status = -1;
+        reportFailure(*this, dialog);
+        layer::forgetQueued(dialog);
+        delete dialog;
+        return IDCANCEL;
+    }
+    int result = layer::runModal(dialog);
+    if (dialog->HWindow) DestroyWindow(dialog->HWindow);
+    layer::queueDeletion(dialog);
+    return result;
+}
+
+bool TApplication::ProcessAppMsg(MSG&) {
+    // Keys reach dialogs and the frame as window-system events, handled as
+    // they arrive; no queued message needs taking here.
+    return false;
+}

@@ -1,0 +1,57 @@
+#include "TMDIFrame.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include "Element.h"
+
+TMDIFrame::TMDIFrame(const char* title, const char* menuName) : TWindow(nullptr, title) {
+    menuName_ = menuName ? menuName : "";
+    Respond(CM_FIRST + CM_TILECHILDREN, &TMDIFrame::CMTileChildren);
+    Respond(CM_FIRST + CM_CASCADECHILDREN, &TMDIFrame::CMCascadeChildren);
+    Respond(CM_FIRST + CM_ARRANGEICONS, &TMDIFrame::CMArrangeIcons);
+}
+
+const char* TMDIFrame::GetClassName() { return "OWLMDIFrame"; }
+
+void TMDIFrame::SetupWindow() {
+    ElementState* state = layer::stateOf(this);
+    if (state) {
+        if (const MenuTemplate* menu = FindMenu(menuName_.c_str()))
+            layer::buildMenu(state, *menu, ChildMenuPos);
+    }
+    TWindow::SetupWindow();
+}
+
+HWND TMDIFrame::ClientWnd() const {
+    ElementState* state = layer::stateOf(this);
+    if (!state) return 0;
+    for (auto& item : state->items)
+        if (item->kind == layer::Kind::Client) return item->hwnd;
+    return 0;
+}
+
+void TMDIFrame::CMTileChildren(RTMessage) {
+    if (ElementState* s = layer::stateOf(this); s && s->area) s->area->tileSubWindows();
+}
+
+void TMDIFrame::CMCascadeChildren(RTMessage) {
+    if (ElementState* s = layer::stateOf(this); s && s->area) s->area->cascadeSubWindows();
+}
+
+void TMDIFrame::CMArrangeIcons(RTMessage) {
+    ElementState* s = layer::stateOf(this);
+    if (!s || !s->area) return;
+    // Minimised children in a row along the bottom of the client area,
+    // further rows above when one is full.
+    QWidget* view = s->area->viewport();
+    int x = 0, rowBottom = view->height();
+    for (QMdiSubWindow* sub : s->area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized() || sub->isHidden()) continue;
+        QSize size = sub->size();
+        if (x > 0 && x + size.width() > view->width()) {
+            x = 0;
+            rowBottom -= size.height();
+        }
+        sub->move(x, rowBottom - size.height());
+        x += size.width();
+    }
+}

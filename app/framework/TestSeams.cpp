@@ -1,0 +1,282 @@
+#include "TestSeams.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <algorithm>
+#include "Element.h"
+#include "HelpViewer.h"
+#include "LineModel.h"
+#include "ListView.h"
+
+namespace layer {
+
+Seams& seamState() {
+    static Seams s;
+    return s;
+}
+
+HelpViewer* helpViewer();   // Help.cpp
+
+}  // namespace layer
+
+using namespace layer;
+
+namespace seams {
+
+void answerBoxes(BoxAnswer answer) { seamState().boxAnswer = std::move(answer); }
+const std::vector<BoxRecord>& boxesShown() { return seamState().boxes; }
+void clearBoxesShown() { seamState().boxes.clear(); }
+
+void answerDialogs(DialogAnswer answer) { seamState().dialogAnswer = std::move(answer); }
+
+void useTestClock(DWORD start, std::function<void(DWORD deadline)> onWait) {
+    seamState().testClock = true;
+    seamState().clock = start;
+    seamState().onWait = std::move(onWait);
+}
+void advanceTestClock(DWORD ms) { seamState().clock += ms; }
+void useRealClock() {
+    seamState().testClock = false;
+    seamState().onWait = nullptr;
+}
+
+void refuseTimers(int n) { seamState().refuseTimers = std::max(0, n); }
+void failCreations(int n) { seamState().failCreations = std::max(0, n); }
+
+void answerHelp(std::function<bool(const HelpRecord&)> handler) { seamState().helpHandler = std::move(handler); }
+const std::vector<HelpRecord>& helpShown() { return seamState().helps; }
+
+void setScreenSize(int width, int height) {
+    seamState().screenWidth = width;
+    seamState().screenHeight = height;
+}
+
+void pressKey(HWND target, WPARAM virtualKey) {
+    QWidget* w = widgetOf(target);
+    if (!w) return;
+    QString text;
+    int key = qtKeyOf(virtualKey, &text);
+    if (!key) return;
+    QPointer<QWidget> guard(w);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    if (!guard) return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void doubleClickLine(HWND listBox, int index) {
+    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    if (!view) return;
+    view->prepareForInput();
+    QModelIndex item = view->model()->index(index, 0);
+    if (!item.isValid()) return;
+    view->scrollTo(item);
+    QPoint at = view->visualRect(item).center();
+    QPointer<QWidget> port(view->viewport());
+    QPointF global = port->mapToGlobal(QPointF(at));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        if (!port) return;
+        QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(port, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+void clickButton(HWND dialog, int id) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(GetDlgItem(dialog, id)))) button->click();
+}
+
+void closeByUser(HWND window) {
+    Element* e = find(window);
+    if (!e || !e->outer) return;
+    // The close the title bar's button asks for, as the window system sends it.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(e->outer, &close);
+}
+
+namespace {
+
+MenuItemView viewOf(QAction* action) {
+    MenuItemView v;
+    v.separator = action->isSeparator();
+    QString text = action->text();
+    int tab = text.indexOf(QLatin1Char('\t'));
+    v.label = (tab < 0 ? text : text.left(tab)).toStdString();
+    if (tab >= 0) v.shortcut = text.mid(tab + 1).toStdString();
+    QVariant id = action->property("morlevixCommand");
+    if (id.isValid()) v.id = id.toInt();
+    QVariant child = action->property("morlevixChild");
+    if (child.isValid()) v.child = child.toUInt();
+    v.checked = action->isChecked();
+    if (QMenu* menu = action->menu())
+        for (QAction* a : menu->actions()) v.items.push_back(viewOf(a));
+    return v;
+}
+
+QMenuBar* barOf(HWND frame) {
+    auto* window = qobject_cast<QMainWindow*>(widgetOf(frame));
+    return window ? window->menuBar() : nullptr;
+}
+
+QAction* findAction(QMenuBar* bar, const std::function<bool(QAction*)>& match) {
+    std::vector<QAction*> todo;
+    for (QAction* a : bar->actions()) todo.push_back(a);
+    if (auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner)))
+        for (QAction* a : right->actions()) todo.push_back(a);
+    while (!todo.empty()) {
+        QAction* a = todo.back();
+        todo.pop_back();
+        if (match(a)) return a;
+        if (QMenu* m = a->menu())
+            for (QAction* b : m->actions()) todo.push_back(b);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MenuBarView menuBar(HWND frame) {
+    MenuBarView view;
+    QMenuBar* bar = barOf(frame);
+    if (!bar) return view;
+    if (ElementState* s = stateOf(frame)) refreshChildMenu(s);
+    for (QAction* a : bar->actions()) view.left.push_back(viewOf(a));
+    if (auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner)))
+        for (QAction* a : right->actions()) view.right.push_back(viewOf(a));
+    return view;
+}
+
+bool chooseMenuItem(HWND frame, int commandId) {
+    QMenuBar* bar = barOf(frame);
+    if (!bar || !bar->isEnabled()) return false;
+    QAction* action = findAction(bar, [commandId](QAction* a) {
+        QVariant id = a->property("morlevixCommand");
+        return id.isValid() && id.toInt() == commandId;
+    });
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+}
+
+bool chooseChildWindow(HWND frame, HWND child) {
+    QMenuBar* bar = barOf(frame);
+    if (!bar || !bar->isEnabled()) return false;
+    if (ElementState* s = stateOf(frame)) refreshChildMenu(s);
+    QAction* action = findAction(bar, [child](QAction* a) {
+        QVariant h = a->property("morlevixChild");
+        return h.isValid() && h.toUInt() == child;
+    });
+    if (!action) return false;
+    action->trigger();
+    return true;
+}
+
+std::string shownText(HWND window) {
+    Element* e = find(window);
+    return e ? e->shown.toStdString() : std::string();
+}
+
+std::string shownLine(HWND listBox, int index) {
+    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    if (!view) return {};
+    view->mergeNow();
+    return view->model()->data(view->model()->index(index, 0), Qt::DisplayRole).toString().toStdString();
+}
+
+FontView fontOf(HWND window) {
+    FontView v;
+    QWidget* w = widgetOf(window);
+    if (!w) return v;
+    QFontInfo info(w->font());
+    v.family = info.family().toStdString();
+    v.pixelHeight = info.pixelSize();
+    v.bold = info.bold();
+    v.fixedPitch = info.fixedPitch();
+    return v;
+}
+
+bool fontHandleValid(HFONT font) { return layer::fontHandleValid(font); }
+
+int horizontalScrollRange(HWND listBox) {
+    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    if (!view) return 0;
+    view->prepareForInput();
+    return view->horizontalScrollBar()->maximum();
+}
+
+bool horizontalScrollBarShown(HWND listBox) {
+    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    if (!view) return false;
+    view->prepareForInput();
+    return view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+           view->horizontalScrollBar()->maximum() > 0;
+}
+
+HelpViewerView helpViewer() {
+    HelpViewerView v;
+    HelpViewer* viewer = layer::helpViewer();
+    if (!viewer) return v;
+    v.open = viewer->isVisible();
+    v.caption = viewer->windowTitle().toStdString();
+    v.page = viewer->page().toStdString();
+    v.title = viewer->documentTitle().toStdString();
+    return v;
+}
+
+void setHelpFolders(std::vector<std::string> folders) {
+    seamState().helpFolders = std::move(folders);
+    seamState().helpFoldersSet = true;
+}
+
+std::optional<int> quitRequested() { return loopState().quitSeen; }
+
+void runPending() {
+    ensureWindowSystem();
+    MSG msg;
+    // A response that posts again and again must not hold a test forever.
+    for (int served = 0; served < 1000000; ++served) {
+        if (!PeekMessage(&msg)) break;
+        DispatchMessage(&msg);
+    }
+    flushDeletions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void reset() {
+    ensureWindowSystem();
+    // Every window that is nobody's child, newest first; their children go with them.
+    std::vector<HWND> handles = liveHandles();
+    std::sort(handles.rbegin(), handles.rend());
+    for (HWND h : handles) {
+        ElementState* s = stateOf(h);
+        if (!s || !s->object) continue;
+        TWindowsObject* parent = s->object->Parent;
+        if (parent && parent->HWindow) continue;
+        DestroyWindow(h);
+    }
+    flushDeletions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetMessages();
+    resetHelp();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetFonts();
+    Seams& s = seamState();
+    s = Seams{};
+    loopState() = LoopState{};
+}
+
+}  // namespace seams

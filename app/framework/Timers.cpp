@@ -1,0 +1,73 @@
+// Window timers and the millisecond clock.
+#include <QTimer>
+#include <chrono>
+#include <thread>
+#include "Element.h"
+
+namespace layer {
+namespace {
+
+const auto kStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+void killTimers(ElementState* state) {
+    for (auto& [id, timer] : state->timers) delete timer;
+    state->timers.clear();
+}
+
+void resetTimers() {}
+
+}  // namespace layer
+
+using namespace layer;
+
+UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs) {
+    if (seamState().refuseTimers > 0) {
+        --seamState().refuseTimers;
+        return 0;
+    }
+    ElementState* state = stateOf(hwnd);
+    if (!state) return 0;
+    QTimer*& timer = state->timers[id];
+    if (!timer) {
+        timer = new QTimer;
+        // A tick is a message made when the queue is served, dispatched at once.
+        QObject::connect(timer, &QTimer::timeout, [hwnd, id] {
+            if (ElementState* s = stateOf(hwnd)) dispatchTo(s->object, WM_TIMER, WPARAM(id), 0);
+        });
+    }
+    timer->start(int(std::max(1u, elapseMs)));
+    return id != 0 ? id : 1;
+}
+
+bool KillTimer(HWND hwnd, UINT id) {
+    ElementState* state = stateOf(hwnd);
+    if (!state) return false;
+    auto it = state->timers.find(id);
+    if (it == state->timers.end()) return false;
+    delete it->second;
+    state->timers.erase(it);
+    return true;
+}
+
+DWORD GetTickCount() {
+    if (seamState().testClock) return seamState().clock;
+    auto elapsed = std::chrono::steady_clock::now() - kStart;
+    return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void WaitUntilTick(DWORD deadline) {
+    Seams& s = seamState();
+    if (s.testClock) {
+        if (s.onWait) s.onWait(deadline);
+        if (std::int32_t(deadline - s.clock) > 0) s.clock = deadline;
+        return;
+    }
+    // Sleep, handling nothing, until the deadline (unsigned tick arithmetic).
+    for (;;) {
+        std::int32_t left = std::int32_t(deadline - GetTickCount());
+        if (left <= 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    }
+}

@@ -1,0 +1,317 @@
+// The window services the program calls directly: showing, enabling, moving,
+// rectangles, focus, texts and dialog items.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include "BorButton.h"
+#include "Element.h"
+#include "TApplication.h"
+#include "TWindow.h"
+
+namespace layer {
+
+int screenWidth() {
+    if (seamState().screenWidth > 0) return seamState().screenWidth;
+    ensureWindowSystem();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+int screenHeight() {
+    if (seamState().screenHeight > 0) return seamState().screenHeight;
+    ensureWindowSystem();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+std::string currentText(Element* e) {
+    if (!e || !e->widget) return e ? e->text : std::string();
+    QString now;
+    if (auto* edit = qobject_cast<QLineEdit*>(e->widget.data())) now = edit->text();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget.data())) now = plain->toPlainText();
+    else return e->text;
+    if (now == e->shown) return e->text;
+    QByteArray typed = now.toUtf8();   // the user changed it
+    return std::string(typed.constData(), std::size_t(typed.size()));
+}
+
+namespace {
+
+bool isTopLevel(Element* e) {
+    return e->kind == Kind::Frame || e->kind == Kind::Overlapped || e->kind == Kind::PopupDialog;
+}
+
+QMdiArea* areaOf(Element* e) {
+    if (e->kind != Kind::MdiChild) return nullptr;
+    ElementState* frame = stateOf(e->parent);
+    return frame ? frame->area.data() : nullptr;
+}
+
+void showText(Element* e) {
+    QWidget* w = e->widget;
+    if (!w) return;
+    switch (e->kind) {
+    case Kind::DialogItem:
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            e->shown = displayText(e->text, Breaks::LineFeed);
+            label->setText(e->shown);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            e->shown = displayText(e->text);
+            edit->setText(e->shown);
+            e->shown = edit->text();   // as the field keeps it (its length limit)
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            e->shown = displayText(e->text, Breaks::CarriageReturnLineFeed);
+            plain->setPlainText(e->shown);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            e->shown = displayText(e->text);
+            if (!dynamic_cast<BorButton*>(w) || (e->controlId != IDOK && e->controlId != IDCANCEL))
+                button->setText(e->shown);
+        }
+        break;
+    case Kind::ListBox:
+    case Kind::Control:
+    case Kind::Client:
+        e->shown = displayText(e->text);
+        break;
+    default:
+        e->shown = displayText(e->text);
+        if (e->outer) e->outer->setWindowTitle(e->shown);
+        if (e->widget && e->widget != e->outer) e->widget->setWindowTitle(e->shown);
+        break;
+    }
+}
+
+}  // namespace
+}  // namespace layer
+
+using namespace layer;
+
+bool IsWindow(HWND hwnd) { return find(hwnd) != nullptr; }
+
+bool DestroyWindow(HWND hwnd) {
+    ElementState* state = stateOf(hwnd);
+    if (!state) return false;
+    DispatchScope scope;
+    destroyTree(state->object);
+    return true;
+}
+
+bool ShowWindow(HWND hwnd, int showCmd) {
+    Element* e = find(hwnd);
+    if (!e || !e->outer) return false;
+    QWidget* w = e->outer;
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    bool wasVisible = !w->isHidden();
+    switch (showCmd) {
+    case SW_HIDE:
+        w->hide();
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        w->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        w->showMaximized();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        if (w->isMinimized() || w->isMaximized()) w->showNormal();
+        else w->show();
+        if (isTopLevel(e)) {
+            w->raise();
+            w->activateWindow();
+        }
+        break;
+    case SW_SHOW:
+    default:
+        w->show();
+        if (isTopLevel(e) && !wasVisible) {
+            w->raise();
+            w->activateWindow();
+        }
+        break;
+    }
+    (void)sub;
+    return wasVisible;
+}
+
+bool EnableWindow(HWND hwnd, bool enable) {
+    Element* e = find(hwnd);
+    if (!e || !e->outer) return false;
+    QWidget* w = e->outer;
+    bool wasDisabled = w->testAttribute(Qt::WA_ForceDisabled);
+    w->setEnabled(enable);
+    if (!enable && w->isWindow()) {
+        // Windows of their own that this one owns (a splash, a dialog) keep
+        // their input: only this window and what lives inside it is disabled.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w && top->parentWidget() && top->parentWidget()->window() == w &&
+                !top->testAttribute(Qt::WA_ForceDisabled))
+                top->setEnabled(true);
+    }
+    return wasDisabled;
+}
+
+bool IsWindowEnabled(HWND hwnd) {
+    Element* e = find(hwnd);
+    return e && e->outer && !e->outer->testAttribute(Qt::WA_ForceDisabled);
+}
+
+bool IsWindowVisible(HWND hwnd) {
+    Element* e = find(hwnd);
+    return e && e->outer && !e->outer->isHidden();
+}
+
+bool IsIconic(HWND hwnd) {
+    Element* e = find(hwnd);
+    return e && e->outer && (e->outer->isWindow() || qobject_cast<QMdiSubWindow*>(e->outer)) &&
+           e->outer->isMinimized();
+}
+
+bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
+    Element* e = find(hwnd);
+    if (!e || !e->outer) return false;
+    QWidget* w = e->outer;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (isTopLevel(e)) {
+        // x, y and the size are the outer frame's; Qt sizes the inner area.
+        QRect frame = w->frameGeometry(), inner = w->geometry();
+        int dw = frame.width() - inner.width(), dh = frame.height() - inner.height();
+        w->move(x, y);
+        w->resize(std::max(0, width - dw), std::max(0, height - dh));
+    } else {
+        w->setGeometry(x, y, width, height);
+    }
+    if (repaint) w->update();
+    return true;
+}
+
+bool GetWindowRect(HWND hwnd, RECT* rect) {
+    Element* e = find(hwnd);
+    if (!e || !e->outer || !rect) return false;
+    QWidget* w = e->outer;
+    QRect r;
+    if (w->isWindow()) {
+        r = w->frameGeometry();
+    } else {
+        r = w->geometry();
+        if (QWidget* p = w->parentWidget()) r.moveTopLeft(p->mapToGlobal(r.topLeft()));
+    }
+    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return true;
+}
+
+bool GetClientRect(HWND hwnd, RECT* rect) {
+    Element* e = find(hwnd);
+    if (!e || !rect) return false;
+    int w = 0, h = 0;
+    clientSize(e, w, h);
+    *rect = RECT{0, 0, w, h};
+    return true;
+}
+
+bool BringWindowToTop(HWND hwnd) {
+    Element* e = find(hwnd);
+    if (!e || !e->outer) return false;
+    e->outer->raise();
+    if (e->outer->isWindow()) e->outer->activateWindow();
+    return true;
+}
+
+bool UpdateWindow(HWND hwnd) {
+    Element* e = find(hwnd);
+    if (!e || !e->outer) return false;
+    if (e->outer->isVisible()) e->outer->repaint();
+    return true;
+}
+
+HWND SetFocus(HWND hwnd) {
+    HWND previous = GetFocus();
+    Element* e = find(hwnd);
+    if (!e || !e->widget) return previous;
+    if (QMdiArea* area = areaOf(e)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(e->outer.data())) area->setActiveSubWindow(sub);
+    } else if (e->outer && e->outer->isWindow()) {
+        e->outer->activateWindow();
+    }
+    e->widget->setFocus(Qt::OtherFocusReason);
+    return previous;
+}
+
+HWND GetFocus() {
+    if (!QApplication::instance()) return 0;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        QWidget* window = QApplication::activeWindow();
+        if (!window)
+            if (TApplication* app = GetApplicationObject(); app && app->MainWindow)
+                window = widgetOf(app->MainWindow->HWindow);
+        focus = window ? window->focusWidget() : nullptr;
+    }
+    Element* e = focus ? elementOfWidget(focus) : nullptr;
+    return e ? e->hwnd : 0;
+}
+
+HWND GetActiveWindow() {
+    if (!QApplication::instance()) return 0;
+    if (QWidget* window = QApplication::activeWindow())
+        if (Element* e = elementOfWidget(window)) return e->hwnd;
+    return 0;
+}
+
+int GetSystemMetrics(int index) {
+    switch (index) {
+    case SM_CXSCREEN: return screenWidth();
+    case SM_CYSCREEN: return screenHeight();
+    default: return 0;
+    }
+}
+
+bool SetWindowText(HWND hwnd, const char* text) {
+    Element* e = find(hwnd);
+    if (!e) return false;
+    e->text = text ? text : "";
+    showText(e);
+    return true;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+    Element* e = find(hwnd);
+    if (!e) {
+        if (buffer && size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return copyText(currentText(e), buffer, size);
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    ElementState* state = stateOf(dialog);
+    if (!state || id == -1 || id == 65534) return 0;
+    for (auto& item : state->items)
+        if (item->kind == Kind::DialogItem && item->controlId == id) return item->hwnd;
+    for (TWindowsObject* child : state->object->Children())
+        if (auto* w = dynamic_cast<TWindow*>(child); w && w->Attr.Id == id && w->HWindow) return w->HWindow;
+    return 0;
+}
+
+bool SetDlgItemText(HWND dialog, int id, const char* text) {
+    HWND item = GetDlgItem(dialog, id);
+    return item && SetWindowText(item, text);
+}
+
+int GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
+    HWND item = GetDlgItem(dialog, id);
+    if (!item) {
+        if (buffer && size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return GetWindowText(item, buffer, size);
+}
