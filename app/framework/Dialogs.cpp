@@ -113,12 +113,17 @@ bool buildDialog(ElementState* state, TWindowsObject* object, const char* resour
             if (t->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         }
         dialog->setWindowFlags(flags);
+        dialog->winId();   // the platform window now, so that its frame is known
+        // A window of its own takes input even while its owner is disabled.
+        if (!dialog->isEnabled()) dialog->setEnabled(true);
         dialog->setModal(modal);
         dialog->resize(width, height);
         // Centred over the owner (or the screen); the program may move it.
         QRect over = owner ? owner->frameGeometry()
                            : QRect(0, 0, screenWidth(), screenHeight());
-        dialog->move(over.x() + (over.width() - width) / 2, over.y() + (over.height() - height) / 2);
+        QRect outer = dialog->frameGeometry();
+        dialog->move(over.x() + (over.width() - outer.width()) / 2,
+                     over.y() + (over.height() - outer.height()) / 2);
         w = dialog;
         state->kind = Kind::PopupDialog;
     }

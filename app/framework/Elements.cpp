@@ -100,6 +100,7 @@ bool createElement(TWindowsObject* object, bool modal) {
         }
     } else if (auto* frame = dynamic_cast<TMDIFrame*>(object)) {
         auto* w = new FrameWidget;
+        w->winId();   // the platform window now, so that its frame is known
         state->kind = Kind::Frame;
         state->widget = state->outer = w;
         state->style = frame->Attr.Style;
@@ -116,7 +117,10 @@ bool createElement(TWindowsObject* object, bool modal) {
         int fh = std::min(sh, std::max(480, sh * 8 / 10));
         if (frame->Attr.W > 0) fw = frame->Attr.W;
         if (frame->Attr.H > 0) fh = frame->Attr.H;
-        w->resize(fw, fh);
+        // The sizes are the outer frame's.
+        QRect outer = w->frameGeometry(), inner = w->geometry();
+        w->resize(std::max(1, fw - (outer.width() - inner.width())),
+                  std::max(1, fh - (outer.height() - inner.height())));
         w->move(frame->Attr.X >= 0 ? frame->Attr.X : 0, frame->Attr.Y >= 0 ? frame->Attr.Y : 0);
         settle(w);
     } else if (auto* list = dynamic_cast<TListBox*>(object)) {
@@ -166,6 +170,7 @@ bool createElement(TWindowsObject* object, bool modal) {
             w->setGeometry(window->Attr.X, window->Attr.Y, std::max(0, window->Attr.W), std::max(0, window->Attr.H));
         } else {
             auto* w = new WindowWidget;
+            w->winId();
             state->kind = Kind::Overlapped;
             state->widget = state->outer = w;
             int ww = window->Attr.W > 0 ? window->Attr.W : screenWidth() / 2;

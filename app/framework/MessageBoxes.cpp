@@ -16,6 +16,7 @@ int showBox(HWND owner, const char* text, const char* caption, UINT style) {
     QWidget* parent = nullptr;
     if (Element* e = find(owner); e && e->outer) parent = e->outer->window();
     QMessageBox box(parent);
+    if (!box.isEnabled()) box.setEnabled(true);   // usable over a disabled owner
     box.setWindowTitle(displayText(record.caption));
     box.setText(displayText(record.text, Breaks::LineFeed));
     switch (style & 0x00F0) {

@@ -62,13 +62,15 @@ public:
         LPARAM flags = key->isAutoRepeat() ? LPARAM(1 | (1 << 30)) : 1;
         bool wanted = dispatchNative(target, WM_KEYDOWN, vk, flags);
         if (wanted && IsWindow(handle)) {
+            // The native handling, propagation to the parents included, runs on
+            // a copy that this filter lets pass.
             std::unique_ptr<QEvent> copy(key->clone());
             const QEvent* outerKey = nativeKey;
             nativeKey = copy.get();
             QCoreApplication::sendEvent(widget, copy.get());
             nativeKey = outerKey;
-            e->setAccepted(copy->isAccepted());
         }
+        e->accept();   // the original goes no further
         return true;
     }
 };
@@ -93,9 +95,9 @@ DispatchScope::~DispatchScope() {
     if (--depth > 0) return;
     flushDeletions();
     if (pendingQuit) {
-        int code = *pendingQuit;
+        // Back where it stood: ahead of whatever was posted after it was taken.
+        fifo.push_front(MSG{0, WM_QUIT, WPARAM(*pendingQuit), LPARAM(*pendingQuit)});
         pendingQuit.reset();
-        PostQuitMessage(code);
     }
     ensureWake();
 }

@@ -237,12 +237,13 @@ HWND SetFocus(HWND hwnd) {
     HWND previous = GetFocus();
     Element* e = find(hwnd);
     if (!e || !e->widget) return previous;
+    // Focus first: a child that becomes active may pass it on in its response.
+    e->widget->setFocus(Qt::OtherFocusReason);
     if (QMdiArea* area = areaOf(e)) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(e->outer.data())) area->setActiveSubWindow(sub);
     } else if (e->outer && e->outer->isWindow()) {
         e->outer->activateWindow();
     }
-    e->widget->setFocus(Qt::OtherFocusReason);
     return previous;
 }
 
