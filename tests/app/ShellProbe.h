@@ -1,0 +1,240 @@
+#pragma once
+// A harness for the shell's tests: one run of the program with its own settings
+// folder, a test clock, recorded boxes and help requests, and a frame that
+// reports what its start-up did and hands control to the test once the splash
+// has gone.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/TMainFrame.h"
+#include "app/TViewerApp.h"
+#include "app/framework/TApplication.h"
+#include "app/framework/TestSeams.h"
+#include "resources/ProgramResources.h"
+#include "windows/HandOver.h"
+#include "windows/TIdxWindow.h"
+
+namespace probe {
+
+constexpr DWORD kClockStart = 100000;
+constexpr UINT WM_AFTERSPLASH = WM_USER + 300;
+constexpr const char* kAppName = "Quorvane catalog viewer";
+constexpr const char* kFrameTitle = "Quorvane Catalog viewer";
+
+// What one run saw.
+struct Record {
+    std::vector<DWORD> pumpTicks;   // tick count at each PumpMessages
+    std::vector<DWORD> waits;       // deadlines the splash wait slept to
+    bool setupDone = false;
+    bool indexAtSetup = false;       // the index window existed when set-up ended
+    bool frameVisibleAtSetup = true;
+    int indexLinesAtSetup = -1;
+    HWND frame = 0;
+    HWND index = 0;
+    HWND splash = 0;
+};
+
+struct Script {
+    // Called at each wait of the splash, before the clock reaches the deadline.
+    std::function<void(DWORD deadline, TMainFrame& frame)> onWait;
+    // Called at each pump, before it serves the queue.
+    std::function<void()> onPump;
+    // Called once the splash has gone; the program ends after it unless it
+    // ended the program itself.
+    std::function<void(TMainFrame& frame)> afterSplash;
+    bool failSplash = false;   // the splash's creation fails
+};
+
+class ProbeFrame : public TMainFrame {
+public:
+    ProbeFrame(Record& record, Script& script)
+        : TMainFrame(kFrameTitle), record_(record), script_(script) {
+        Respond(WM_FIRST + WM_SHOWSPLASH, &ProbeFrame::showSplash);
+        Respond(WM_FIRST + WM_AFTERSPLASH, &ProbeFrame::afterSplash);
+    }
+
+    void SetupWindow() override {
+        TMainFrame::SetupWindow();
+        record_.setupDone = true;
+        record_.frame = HWindow;
+        record_.indexAtSetup = indexWindow() != nullptr;
+        record_.frameVisibleAtSetup = IsWindowVisible(HWindow);
+        if (indexWindow() != nullptr) {
+            record_.index = indexWindow()->HWindow;
+            record_.indexLinesAtSetup = indexWindow()->list->GetCount();
+        }
+        if (script_.failSplash) seams::failCreations(1);
+    }
+
+    void showSplash(RTMessage msg) {
+        TMainFrame::WMShowSplash(msg);
+        record_.splash = splashHandle();
+        // Queued behind the splash's own close, so it comes once it has gone.
+        PostMessage(HWindow, WM_AFTERSPLASH, 0, 0);
+    }
+
+    void afterSplash(RTMessage) {
+        if (script_.afterSplash) script_.afterSplash(*this);
+        PostQuitMessage(0);
+    }
+
+private:
+    Record& record_;
+    Script& script_;
+};
+
+class ProbeApp : public TViewerApp {
+public:
+    ProbeApp(Record& record, Script& script)
+        : TViewerApp(kAppName, nullptr, nullptr, "", SW_SHOWNORMAL), record_(record),
+          script_(script) {}
+
+    void InitMainWindow() override { MainWindow = new ProbeFrame(record_, script_); }
+
+    void PumpMessages() override {
+        record_.pumpTicks.push_back(GetTickCount());
+        if (script_.onPump) script_.onPump();
+        TViewerApp::PumpMessages();
+    }
+
+private:
+    Record& record_;
+    Script& script_;
+};
+
+// Every test: a fresh layer, a settings folder and a home of its own, boxes
+// answered OK and recorded, help requests recorded, a 1024 x 768 screen.
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool started = false;
+        if (started) return;
+        started = true;
+        static char arg0[] = "morlevix-test";
+        static char* argv[] = {arg0, nullptr};
+        InitWindowSystem(1, argv);
+        registerProgramResources();
+    }
+
+    void SetUp() override {
+        seams::reset();
+        handover::frameWindow = 0;
+        handover::currentCatalog = nullptr;
+        handover::currentEntry = nullptr;
+
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "shell-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        config_ = root_ / "config";
+        home_ = root_ / "home";
+        std::filesystem::create_directories(config_);
+        std::filesystem::create_directories(home_);
+        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        setenv("HOME", home_.c_str(), 1);
+
+        seams::setScreenSize(1024, 768);
+        seams::answerBoxes([this](const seams::BoxRecord& box) { return answerBox(box); });
+        seams::answerHelp([this](const seams::HelpRecord&) { return helpFound_; });
+    }
+
+    void TearDown() override {
+        seams::reset();
+        handover::frameWindow = 0;
+        handover::currentCatalog = nullptr;
+        handover::currentEntry = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    // The default answer to every box; a test may replace it.
+    std::function<int(const seams::BoxRecord&)> boxAnswer = [](const seams::BoxRecord&) {
+        return IDOK;
+    };
+
+    // One whole run of the program on the test clock; returns its exit status.
+    int runProgram(Script& script) {
+        seams::useTestClock(kClockStart, [this, &script](DWORD deadline) {
+            record.waits.push_back(deadline);
+            auto* frame = dynamic_cast<TMainFrame*>(app_->MainWindow);
+            if (script.onWait && frame != nullptr) script.onWait(deadline, *frame);
+        });
+        ProbeApp app(record, script);
+        app_ = &app;
+        app.Run();
+        app_ = nullptr;
+        return app.Status;
+    }
+
+    void writeSettings(const std::string& content) {
+        std::ofstream(config_ / "morlevix.ini", std::ios::binary) << content;
+    }
+    std::string readSettings() const {
+        std::ifstream in(config_ / "morlevix.ini", std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    bool settingsExist() const { return std::filesystem::exists(config_ / "morlevix.ini"); }
+
+    // A folder with one valid catalog titled "Sample Utilities", as a
+    // directory value (with its trailing separator).
+    std::string catalogFolder(const std::string& name = "cats") {
+        const auto folder = root_ / name;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "SAMPLE.CAT", std::ios::binary)
+            << "Sample library, captured for this example\n"
+               "LIB 3  \"Sample Utilities\"\n"
+               "Member uploads, newest first\n"
+               "\n"
+               "[12345,678]\n"
+               "SAMPLE.ZIP/archive   Bytes: 24576, Count: 12, 03-Mar-93\n"
+               "Title: Sample utility for testing\n"
+               "\n"
+               "Keywords: SAMPLE UTILITY TEST\n"
+               "A small program that shows how entries\n"
+               "are laid out.\n";
+        return folder.string() + "/";
+    }
+    void useCatalogFolder(const std::string& directory) {
+        writeSettings("[General]\nCatDir=" + directory + "\n");
+    }
+
+    std::vector<seams::BoxRecord> boxesWith(const std::string& text) const {
+        std::vector<seams::BoxRecord> found;
+        for (const auto& box : seams::boxesShown())
+            if (box.text == text) found.push_back(box);
+        return found;
+    }
+
+    static void command(TMainFrame& frame, int id) {
+        TMessage msg;
+        msg.Receiver = frame.HWindow;
+        msg.Message = CM_FIRST + id;
+        frame.Dispatch(msg);
+    }
+
+    static int childrenOfClass(TWindowsObject& parent, const std::string& className) {
+        int n = 0;
+        for (TWindowsObject* child : parent.Children())
+            if (className == child->GetClassName()) ++n;
+        return n;
+    }
+
+    Record record;
+    bool helpFound_ = true;
+    std::filesystem::path root_, config_, home_;
+
+private:
+    int answerBox(const seams::BoxRecord& box) { return boxAnswer(box); }
+    TApplication* app_ = nullptr;
+};
+
+}  // namespace probe

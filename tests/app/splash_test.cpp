@@ -1,0 +1,114 @@
+#include "ShellProbe.h"
+#include "app/Centring.h"
+
+namespace {
+
+using probe::kClockStart;
+using probe::Script;
+
+std::vector<DWORD> seconds(std::initializer_list<int> list) {
+    std::vector<DWORD> ticks;
+    for (int s : list) ticks.push_back(kClockStart + DWORD(s) * 1000);
+    return ticks;
+}
+
+class Splash : public probe::ShellTest {};
+
+TEST_F(Splash, LeftAloneItWaitsFiveWholeSecondsThenCloses) {
+    Script script;
+    std::vector<bool> frameEnabled, splashShown;
+    RECT splashRect{};
+    script.onWait = [&](DWORD, TMainFrame& frame) {
+        frameEnabled.push_back(IsWindowEnabled(frame.HWindow));
+        splashShown.push_back(IsWindowVisible(frame.splashHandle()));
+        GetWindowRect(frame.splashHandle(), &splashRect);
+    };
+    bool enabledAfter = false, shownAfter = false, splashAfter = true;
+    script.afterSplash = [&](TMainFrame& frame) {
+        enabledAfter = IsWindowEnabled(frame.HWindow);
+        shownAfter = IsWindowVisible(frame.HWindow);
+        splashAfter = IsWindow(frame.splashHandle());
+    };
+    EXPECT_EQ(runProgram(script), 0);
+
+    EXPECT_EQ(record.waits, seconds({1, 2, 3, 4, 5}));
+    // One pump to paint, one after each wait, one more without a wait.
+    EXPECT_EQ(record.pumpTicks, seconds({0, 1, 2, 3, 4, 5, 5}));
+    EXPECT_EQ(frameEnabled, std::vector<bool>(5, false));
+    EXPECT_EQ(splashShown, std::vector<bool>(5, true));
+    const RECT centred = centredIn(splashRect, 1024, 768);
+    EXPECT_EQ(splashRect.left, centred.left);
+    EXPECT_EQ(splashRect.top, centred.top);
+    EXPECT_FALSE(splashAfter);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_TRUE(shownAfter);
+}
+
+TEST_F(Splash, OkAfterTwoSecondsEndsTheWaitAtTheNextPump) {
+    Script script;
+    script.onWait = [&](DWORD deadline, TMainFrame& frame) {
+        if (deadline == kClockStart + 3000) seams::clickButton(frame.splashHandle(), IDOK);
+    };
+    bool enabledAfter = false, splashAfter = true;
+    script.afterSplash = [&](TMainFrame& frame) {
+        enabledAfter = IsWindowEnabled(frame.HWindow);
+        splashAfter = IsWindow(frame.splashHandle());
+    };
+    EXPECT_EQ(runProgram(script), 0);
+
+    EXPECT_EQ(record.waits, seconds({1, 2, 3}));
+    EXPECT_EQ(record.pumpTicks, seconds({0, 1, 2, 3}));
+    EXPECT_FALSE(splashAfter);
+    EXPECT_TRUE(enabledAfter);
+}
+
+TEST_F(Splash, SlowPumpsDoNotMoveTheDeadlines) {
+    Script script;
+    script.onPump = [] { seams::advanceTestClock(300); };
+    EXPECT_EQ(runProgram(script), 0);
+    // The wait starts after the first (slow) pump; from there whole seconds.
+    std::vector<DWORD> expected = seconds({1, 2, 3, 4, 5});
+    for (DWORD& deadline : expected) deadline += 300;
+    EXPECT_EQ(record.waits, expected);
+}
+
+TEST_F(Splash, WaitOfNoSecondsPumpsOnceWithoutWaiting) {
+    Script script;
+    std::size_t pumpsBefore = 0;
+    script.afterSplash = [&](TMainFrame& frame) {
+        record.waits.clear();
+        pumpsBefore = record.pumpTicks.size();
+        frame.WaitSplash(0);
+    };
+    EXPECT_EQ(runProgram(script), 0);
+    EXPECT_TRUE(record.waits.empty());
+    EXPECT_EQ(record.pumpTicks.size(), pumpsBefore + 1);
+}
+
+TEST_F(Splash, OneThatCannotBeMadeLeavesTheFrameEnabled) {
+    Script script;
+    script.failSplash = true;
+    bool enabledAfter = false;
+    script.afterSplash = [&](TMainFrame& frame) { enabledAfter = IsWindowEnabled(frame.HWindow); };
+    // The layer's own box about the failed window: go on.
+    boxAnswer = [](const seams::BoxRecord&) { return IDYES; };
+    EXPECT_EQ(runProgram(script), 0);
+    EXPECT_EQ(record.splash, 0u);
+    EXPECT_TRUE(record.waits.empty());
+    EXPECT_TRUE(record.pumpTicks.empty());
+    EXPECT_TRUE(enabledAfter);
+}
+
+TEST_F(Splash, QuitDuringTheWaitEndsTheProgramAfterTheWait) {
+    Script script;
+    script.onWait = [&](DWORD deadline, TMainFrame&) {
+        if (deadline == kClockStart + 2000) PostQuitMessage(0);
+    };
+    // Queued behind the held quit; had that been lost, this status would show.
+    script.afterSplash = [&](TMainFrame&) { PostQuitMessage(9); };
+    EXPECT_EQ(runProgram(script), 0);
+    // The wait is not cut short.
+    EXPECT_EQ(record.waits, seconds({1, 2, 3, 4, 5}));
+}
+
+}  // namespace
