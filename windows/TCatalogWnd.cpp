@@ -146,13 +146,17 @@ void TCatalogWnd::WMOpenEntry(RTMessage) {
 void TCatalogWnd::WMSize(RTMessage msg) {
     TBWindow::WMSize(msg);
     if (catalog) {
-        const int state = msg.WParam == SIZE_MINIMIZED ? SW_HIDE : SW_SHOW;
+        // Showing or hiding a window can bring another size message to this
+        // one, whose walk would move the cursor under this walk: collect first.
+        std::vector<HWND> details;
         OwnList<CatalogEntry>& entries = catalog->entries();
         entries.tofirst();
         for (auto n = entries.count(); n > 0; --n) {
-            if (HWND detail = entries.item()->detailWindow()) ShowWindow(detail, state);
+            if (HWND detail = entries.item()->detailWindow()) details.push_back(detail);
             entries.toright();
         }
+        const int state = msg.WParam == SIZE_MINIMIZED ? SW_HIDE : SW_SHOW;
+        for (HWND detail : details) ShowWindow(detail, state);
     }
     placeList(HWindow, list->HWindow);
 }

@@ -19,3 +19,7 @@ void TRibbonDialog::SetupWindow() {
     SetDlgItemText(HWindow, keywordsControl, entry->keywords());
     SetDlgItemText(HWindow, countControl, entry->downloadCount());
 }
+
+void TRibbonDialog::Ok(RTMessage) {}
+
+void TRibbonDialog::Cancel(RTMessage) {}

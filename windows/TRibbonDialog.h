@@ -17,6 +17,10 @@ public:
     ~TRibbonDialog() override;
     const char* GetClassName() override;   // "RIBBON"
     void SetupWindow() override;
+    // The panel is a part of its window, not a dialog the user ends: Enter and
+    // Escape in its fields leave it where it is.
+    void Ok(RTMessage msg) override;
+    void Cancel(RTMessage msg) override;
 
     CatalogEntry* entry;   // not owned
 };

@@ -127,6 +127,7 @@ protected:
     }
 
     void TearDown() override {
+        app->MainWindow = nullptr;   // the layer deletes the frame's object itself
         if (frame && IsWindow(frameWindow)) DestroyWindow(frameWindow);
         seams::runPending();
         frame = nullptr;
@@ -156,6 +157,7 @@ protected:
         frame = new TestFrame;
         ASSERT_NE(app->MakeWindow(frame), nullptr);
         frameWindow = frame->HWindow;
+        app->MainWindow = frame;   // where the focus is looked for when no window is active
         ShowWindow(frameWindow, SW_SHOWNORMAL);
         seams::runPending();
         ASSERT_NE(frame->index, nullptr);

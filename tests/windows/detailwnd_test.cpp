@@ -68,12 +68,16 @@ TEST_F(DetailWndTest, ThePanelShowsTheFieldsExactlyAsTheEntryHoldsThem) {
     };
     for (auto [id, text] : fields) EXPECT_EQ(itemText(panel, id), text) << id;
 
-    // Read only: typing into a field changes nothing.
+    // Read only: typing into a field changes nothing, and the keys that end
+    // a dialog leave the panel in place.
     const HWND owner = GetDlgItem(panel, 8014);
-    SetFocus(owner);
-    seams::pressKey(owner, 'X');
-    seams::runPending();
-    EXPECT_EQ(itemText(panel, 8014), "[72105,1234]");
+    for (WPARAM key : {WPARAM('X'), VK_RETURN, VK_ESCAPE}) {
+        SetFocus(owner);
+        seams::pressKey(owner, key);
+        seams::runPending();
+        ASSERT_TRUE(IsWindow(panel)) << key;
+        EXPECT_EQ(itemText(panel, 8014), "[72105,1234]") << key;
+    }
 }
 
 TEST_F(DetailWndTest, TheDescriptionFillsOneListLinePerLineInItsOwnOrder) {
@@ -189,3 +193,4 @@ TEST_F(DetailWndTest, ASecondRequestForAnEntryShownAlreadyMakesNoSecondWindow) {
 }
 
 }  // namespace
+

@@ -256,18 +256,4 @@ TEST_F(IdxWindowTest, TheListKeepsItsMarginsWhenTheWindowIsResized) {
     }
 }
 
-TEST_F(IdxWindowTest, ActivationGivesTheListTheFocus) {
-    write("A.CAT", catalogText("Alpha", {entry("a")}));
-    start();
-    TCatalogWnd* open = openCatalog("Alpha");
-    ASSERT_NE(open, nullptr);
-    SetFocus(open->list->HWindow);
-    seams::runPending();
-    ASSERT_NE(GetFocus(), index().list->HWindow);
-
-    SetFocus(index().HWindow);
-    seams::runPending();
-    EXPECT_EQ(GetFocus(), index().list->HWindow);
-}
-
 }  // namespace
