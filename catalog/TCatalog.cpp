@@ -35,17 +35,15 @@ bool endsWithLineEnd(const char* text, std::size_t length) {
 // read, so such a line is handled like every other last line. A read after
 // the end leaves the current line as it was, as the reader does.
 //
-// The current line is copied into its Str, and measured, only when the parser
-// asks: description lines are looked at for their first character and
-// appended whole, and most of a catalog's lines are description lines.
+// The current line is copied into its Str only when the parser asks for it:
+// description lines are looked at for their first character and appended
+// whole, and most of a catalog's lines are description lines.
 class LineSource {
 public:
-    static constexpr std::size_t kPiece = 255;   // the most one read delivers
-
     explicit LineSource(FileOf<char>& file) : file_(file) {}
 
     // Starts on a line already read from the file.
-    void start(const char* text) { take(text); }
+    void start(const char* text) { take(text, std::strlen(text)); }
 
     const Str& line() {
         if (!copied_) {
@@ -55,16 +53,13 @@ public:
         return line_;
     }
     const char* text() const { return text_; }
+    std::size_t length() const { return length_; }
     char first() const { return text_[0]; }
-    std::size_t length() {
-        if (length_ == kUnknown) length_ = std::strlen(text_);
-        return length_;
-    }
     bool atEnd() const { return ended_; }
 
-    // True when the current line has no line end: it is a piece of a longer
+    // True when the current line shows no line end: it is a piece of a longer
     // line whose rest follows, or the file's last line.
-    bool open() { return !endsWithLineEnd(text_, length()); }
+    bool open() const { return !endsWithLineEnd(text_, length_); }
 
     void next() {
         if (heldBack_) {
@@ -73,34 +68,43 @@ public:
             return;
         }
         const char* text = file_.readline();
+        const std::size_t length = std::strlen(text);
         if (file_.eof()) {
-            // A read that found nothing left the previous line in place: a
-            // line end, or a whole piece, after which the reader had not yet
-            // met the end. A delivered last line has neither.
-            const std::size_t length = std::strlen(text);
-            if (length == 0 || length >= kPiece || endsWithLineEnd(text, length)) {
+            if (!delivered(text, length)) {
                 ended_ = true;
                 return;
             }
             heldBack_ = true;
         }
-        take(text);
+        take(text, length);
     }
 
 private:
-    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    // Whether a read that met the end of the file delivered a line. One that
+    // found nothing left the previous line in place. A delivered last line
+    // shows no line end; the previous line lacked one only when it filled a
+    // whole piece (or held a zero byte), and such a line is kept for just
+    // this comparison.
+    bool delivered(const char* text, std::size_t length) const {
+        if (length == 0 || endsWithLineEnd(text, length)) return false;
+        return !previousOpen_ || openCopy_.compare(0, std::string::npos, text, length) != 0;
+    }
 
-    void take(const char* text) {
+    void take(const char* text, std::size_t length) {
         text_ = text;
-        length_ = kUnknown;
+        length_ = length;
         copied_ = false;
+        previousOpen_ = open();
+        if (previousOpen_) openCopy_.assign(text, length);
     }
 
     FileOf<char>& file_;
     const char* text_ = "";
-    std::size_t length_ = kUnknown;
+    std::size_t length_ = 0;
     Str line_;
     bool copied_ = false;
+    bool previousOpen_ = false;
+    std::string openCopy_;
     bool heldBack_ = false;
     bool ended_ = false;
 };

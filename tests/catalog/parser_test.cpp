@@ -8,6 +8,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using catalogtest::Alert;
 using catalogtest::alertsShown;
 using catalogtest::entriesOf;
@@ -194,6 +195,8 @@ TEST_F(Parser, TheLastLineCountsWithoutALineEnd) {
         {"a Keywords line that ends the file", "Keywords: K", " K", ""},
         {"a last line longer than a piece", "Keywords: K\n" + std::string(300, 'p'), " K\n",
          std::string(300, 'p')},
+        {"a last line cut short by a zero byte, read once", "Keywords: K\nfirst\nlast\0junk\n"s, " K\n",
+         "first\nlast"},
         {"a last line of exactly one piece, read once", "Keywords: K\n" + std::string(255, 'p'), " K\n",
          std::string(255, 'p')},
     };
