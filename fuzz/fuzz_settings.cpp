@@ -191,8 +191,8 @@ void checkBoundedRead(std::size_t size) {
         int n = profile::getString("General", "CatDir", "defaultvalue", buf, room, path.c_str());
         for (std::size_t i = std::size_t(room); i < sizeof buf; ++i)
             if (buf[i] != 0x55) fail("getString wrote past its buffer", std::to_string(size));
-        // A value holding a zero byte is copied whole, so its C text may be shorter.
-        if (n < 0 || n > room - 1 || buf[n] != '\0' || std::strlen(buf) > std::size_t(n))
+        // A value ends at a zero byte, so the count is always the C text's length.
+        if (n < 0 || n > room - 1 || buf[n] != '\0' || std::strlen(buf) != std::size_t(n))
             fail("getString count or terminator wrong", std::to_string(n));
     }
 }
