@@ -73,9 +73,9 @@ void BM_OpenBuildClose(benchmark::State& state) {
     }
     const double iterations = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(file.bytes) * state.iterations());
-    state.counters["MB/s"] =
+    state.counters["MB"] =
         benchmark::Counter(static_cast<double>(file.bytes) * iterations / 1e6, benchmark::Counter::kIsRate);
-    state.counters["entries/s"] =
+    state.counters["entries"] =
         benchmark::Counter(static_cast<double>(entries) * iterations, benchmark::Counter::kIsRate);
     state.counters["file_MB"] = static_cast<double>(file.bytes) / 1e6;
 }

@@ -144,38 +144,52 @@ struct WorkingEntry {
     }
 };
 
-void assign(std::string& field, const Str& value) { field.assign(value.text()); }
+// The substring from position `from` to position `to` of the line, both ends
+// included, cut by the rules of Str::mid: a start at or past the end becomes
+// the last character, an end before the start becomes the start, an end past
+// the end becomes the last character. It goes straight into the working field
+// rather than through a temporary string: every entry cuts seven of them.
+void cut(std::string& field, const Str& line, int from, int to) {
+    const int n = line.length();
+    if (n == 0) {
+        field.clear();
+        return;
+    }
+    if (from >= n) from = n - 1;
+    if (to < from) to = from;
+    if (to >= n) to = n - 1;
+    field.assign(line.text() + from, static_cast<std::size_t>(to - from + 1));
+}
 
 // Total bytes, download count and upload date from the line after an entry
 // header, whatever that line holds.
 void parseFileLine(const Str& line, WorkingEntry& entry) {
     const Patterns& p = patterns();
     const Str::pos slash = line.find(p.slash, 0);
-    assign(entry.filename, line.mid(0, slash - 1));
+    cut(entry.filename, line, 0, slash - 1);
 
     const Str::pos colon1 = line.find(p.colon, 0);
     const Str::pos comma1 = line.find(p.comma, colon1);
-    assign(entry.totalBytes, line.mid(colon1 + 1, comma1 - 1));
+    cut(entry.totalBytes, line, colon1 + 1, comma1 - 1);
 
     const Str::pos colon2 = line.find(p.colon, comma1);
     const Str::pos comma2 = line.find(p.comma, colon2);
-    assign(entry.downloadCount, line.mid(colon2 + 1, comma2 - 1));
+    cut(entry.downloadCount, line, colon2 + 1, comma2 - 1);
 
     // The date's comma is the count's own whenever the count has one.
     const Str::pos comma3 = comma2 != -1 ? comma2 : line.find(p.comma, 0);
     if (comma3 == -1) {
         entry.dateUploaded = "N/A";
     } else {
-        assign(entry.dateUploaded, line.mid(comma3 + 1, line.length()));
+        cut(entry.dateUploaded, line, comma3 + 1, line.length());
     }
 }
 
 // The value after a key word's colon, to the end of the line. Without a colon
 // after the key word the value starts at the line's beginning.
-Str valueAfter(const Str& line, Str::pos keyWord) {
-    const Patterns& p = patterns();
-    const Str::pos colon = line.find(p.colon, keyWord);
-    return line.mid(colon + 1, line.length());
+void cutValue(std::string& field, const Str& line, Str::pos keyWord) {
+    const Str::pos colon = line.find(patterns().colon, keyWord);
+    cut(field, line, colon + 1, line.length());
 }
 
 }  // namespace
@@ -239,24 +253,20 @@ bool TCatalog::buildIndex() {
         if (source.first() == '[') {
             complete = false;
             const Str& header = source.line();
-            assign(entry.owner, header.mid(0, header.find(p.closeBracket, 0)));
+            cut(entry.owner, header, 0, header.find(p.closeBracket, 0));
             source.next();
             parseFileLine(source.line(), entry);
         }
 
         const Str::pos title = findKeyWord(source, p.title);
         if (title != -1) {
-            const Str value = valueAfter(source.line(), title);
-            if (value.at(0) == '\n') {
-                entry.title = entry.filename;
-            } else {
-                assign(entry.title, value);
-            }
+            cutValue(entry.title, source.line(), title);
+            if (entry.title[0] == '\n') entry.title = entry.filename;
         }
 
         const Str::pos keywords = findKeyWord(source, p.keywords);
         if (keywords != -1) {
-            assign(entry.keywords, valueAfter(source.line(), keywords));
+            cutValue(entry.keywords, source.line(), keywords);
             source.next();
             // A lone line end closes a line that filled whole reader pieces;
             // only a line end that follows a closed line is an empty line.

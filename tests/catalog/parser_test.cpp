@@ -193,6 +193,7 @@ TEST_F(Parser, TheLastLineCountsWithoutALineEnd) {
         {"a last description line", "Keywords: K\nfirst\nlast", " K\n", "first\nlast"},
         {"a last description line before a Ctrl-Z", "Keywords: K\nfirst\nlast\x1a", " K\n", "first\nlast"},
         {"a Keywords line that ends the file", "Keywords: K", " K", ""},
+        {"a Keywords line that ends the file at its colon: the cut clamps back onto it", "Keywords:", ":", ""},
         {"a last line longer than a piece", "Keywords: K\n" + std::string(300, 'p'), " K\n",
          std::string(300, 'p')},
         {"a last line cut short by a zero byte, read once", "Keywords: K\nfirst\nlast\0junk\n"s, " K\n",
