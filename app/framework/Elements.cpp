@@ -205,7 +205,8 @@ bool createElement(TWindowsObject* object, bool modal) {
             if (current == frame->activeChild) return;
             HWND previous = frame->activeChild;
             frame->activeChild = current;
-            activationChanged(h, previous, current);
+            // A frame going with its children activates none of them on the way.
+            if (!frame->destroying) activationChanged(h, previous, current);
         });
     }
     if (auto* window = dynamic_cast<TWindow*>(object)) {

@@ -1,5 +1,6 @@
 #include "TInputDialog.h"
 #include <QLineEdit>
+#include "LengthLimit.h"
 #include <cstring>
 #include "Element.h"
 
@@ -18,7 +19,7 @@ void TInputDialog::SetupWindow() {
     SetCaption(caption_);
     SetDlgItemText(HWindow, kPrompt, prompt_);
     if (auto* edit = qobject_cast<QLineEdit*>(layer::widgetOf(GetDlgItem(HWindow, kEdit))))
-        edit->setMaxLength(std::max(0, bufferSize_ - 1));
+        edit->setValidator(new LengthLimit(edit, std::max(0, bufferSize_ - 1)));
     SetDlgItemText(HWindow, kEdit, buffer_ ? buffer_ : "");
 }
 

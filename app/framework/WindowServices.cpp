@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QValidator>
 #include "BorButton.h"
 #include "Element.h"
 #include "TApplication.h"
@@ -64,8 +65,11 @@ void showText(Element* e) {
             label->setText(e->shown);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             e->shown = displayText(e->text);
+            // The program's own text is not held to the typing limit.
+            const QValidator* limit = edit->validator();
+            edit->setValidator(nullptr);
             edit->setText(e->shown);
-            e->shown = edit->text();   // as the field keeps it (its length limit)
+            edit->setValidator(limit);
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
             e->shown = displayText(e->text, Breaks::CarriageReturnLineFeed);
             plain->setPlainText(e->shown);
