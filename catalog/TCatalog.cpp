@@ -155,6 +155,7 @@ void cut(std::string& field, const Str& line, int from, int to) {
         field.clear();
         return;
     }
+    if (from < 0) from = 0;
     if (from >= n) from = n - 1;
     if (to < from) to = from;
     if (to >= n) to = n - 1;
