@@ -61,6 +61,8 @@ struct ElementState : layer::Element {
     HWND activeChild = 0;            // frames: the active child as last reported
     QPointer<QWidget> childMenu;     // frames: the pop-up that lists the children
     bool ready = false;              // set-up done: size messages may flow
+    int sizeBatch = 0;               // inside a show or move: one size message at its end
+    bool sizeCheckPending = false;
     std::vector<std::unique_ptr<layer::Element>> items;   // dialog items, the client area
     const DialogTemplate* dialog = nullptr;
     QPointer<QMdiSubWindow> sub;     // MDI children
@@ -183,6 +185,18 @@ std::string currentText(Element* element);   // the bytes, or the user's edit as
 
 // What the layer's widgets report back.
 void widgetResized(QWidget* widget);          // its size or show state changed
+
+// A show or move of an element sends at most one size message, at its end.
+class SizeBatch {
+public:
+    explicit SizeBatch(HWND hwnd);
+    ~SizeBatch();
+    SizeBatch(const SizeBatch&) = delete;
+    SizeBatch& operator=(const SizeBatch&) = delete;
+
+private:
+    HWND hwnd_;
+};
 
 // Construction helpers for each kind of element.
 bool buildDialog(ElementState* state, TWindowsObject* dialog, const char* resourceName, bool modal);

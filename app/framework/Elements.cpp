@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 #include <algorithm>
 #include "ChildFrame.h"
 #include "Element.h"
@@ -330,8 +331,10 @@ void clientSize(Element* element, int& width, int& height) {
         if (!state->sub->isVisible()) settle(state->sub);
     }
     if (auto* scroll = qobject_cast<QAbstractScrollArea*>(element->widget.data())) {
-        width = scroll->viewport()->width();
-        height = scroll->viewport()->height();
+        // Inside the border; the viewport is laid out only once shown.
+        QSize inner = scroll->isVisible() ? scroll->viewport()->size() : scroll->contentsRect().size();
+        width = inner.width();
+        height = inner.height();
         return;
     }
     width = element->widget->width();
@@ -361,7 +364,26 @@ void sendSizeIfChanged(ElementState* state) {
 void widgetResized(QWidget* widget) {
     Element* e = elementOfWidget(widget);
     if (!e || !e->object || (e->widget != widget && e->outer != widget)) return;
-    sendSizeIfChanged(static_cast<ElementState*>(e));
+    auto* state = static_cast<ElementState*>(e);
+    if (state->sizeBatch > 0 || state->sizeCheckPending || !state->ready) return;
+    // The window system changes sizes and states in steps; the program hears
+    // of the result once they are done.
+    state->sizeCheckPending = true;
+    QTimer::singleShot(0, state->widget.data(), [h = state->hwnd] {
+        if (ElementState* s = stateOf(h)) {
+            s->sizeCheckPending = false;
+            sendSizeIfChanged(s);
+        }
+    });
+}
+
+SizeBatch::SizeBatch(HWND hwnd) : hwnd_(hwnd) {
+    if (ElementState* s = stateOf(hwnd_)) ++s->sizeBatch;
+}
+
+SizeBatch::~SizeBatch() {
+    ElementState* s = stateOf(hwnd_);
+    if (s && --s->sizeBatch == 0) sendSizeIfChanged(s);
 }
 
 bool closeRequested(HWND hwnd) {

@@ -111,7 +111,7 @@ bool ShowWindow(HWND hwnd, int showCmd) {
     Element* e = find(hwnd);
     if (!e || !e->outer) return false;
     QWidget* w = e->outer;
-    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    SizeBatch batch(hwnd);
     bool wasVisible = !w->isHidden();
     switch (showCmd) {
     case SW_HIDE:
@@ -142,7 +142,6 @@ bool ShowWindow(HWND hwnd, int showCmd) {
         }
         break;
     }
-    (void)sub;
     return wasVisible;
 }
 
@@ -183,6 +182,7 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     Element* e = find(hwnd);
     if (!e || !e->outer) return false;
     QWidget* w = e->outer;
+    SizeBatch batch(hwnd);
     width = std::max(0, width);
     height = std::max(0, height);
     if (isTopLevel(e)) {

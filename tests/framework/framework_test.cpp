@@ -958,4 +958,296 @@ TEST_F(Layer, ARealWaitSleepsToItsDeadlineHandlingNothing) {
     EXPECT_EQ(take(), (Journal{"frame user 1"}));
 }
 
+// ---------------------------------------------------------------- geometry and show states
+
+TEST_F(Layer, MovedWindowsReportTheRectanglesTheyWereGiven) {
+    seams::setScreenSize(800, 600);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    Frame* frame = makeFrame(false);
+    RECT r;
+    // The frame starts at four fifths of the screen, within it.
+    GetWindowRect(frame->HWindow, &r);
+    EXPECT_EQ(r.right - r.left, 640);
+    EXPECT_EQ(r.bottom - r.top, 480);
+    for (bool shown : {false, true}) {
+        if (shown) ShowWindow(frame->HWindow, SW_SHOWNORMAL);
+        ASSERT_TRUE(MoveWindow(frame->HWindow, 72, 61, 500, 400, false));
+        GetWindowRect(frame->HWindow, &r);
+        EXPECT_EQ(r.left, 72) << shown;
+        EXPECT_EQ(r.top, 61) << shown;
+        EXPECT_EQ(r.right - r.left, 500) << shown;
+        EXPECT_EQ(r.bottom - r.top, 400) << shown;
+    }
+    seams::runPending();
+    auto* window = make<ListWindow>(journal, frame);
+    take();
+    ASSERT_TRUE(MoveWindow(window->HWindow, 10, 20, 300, 200, true));
+    seams::runPending();
+    GetWindowRect(window->HWindow, &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    RECT client;
+    GetClientRect(window->HWindow, &client);
+    EXPECT_EQ(client.left, 0);
+    EXPECT_LT(client.right, 300);   // the child's frame and title are outside its client area
+    const std::string size = "window size restored " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), size), journal.end());
+    // A control moves within its parent's client area; sizes never go negative.
+    MoveWindow(window->list->HWindow, 10, 10, client.right - 20, client.bottom - 10, true);
+    RECT list;
+    GetWindowRect(window->list->HWindow, &list);
+    RECT windowRect;
+    GetWindowRect(window->HWindow, &windowRect);
+    EXPECT_EQ(list.right - list.left, client.right - 20);
+    EXPECT_EQ(list.bottom - list.top, client.bottom - 10);
+    MoveWindow(window->list->HWindow, 10, 10, -20, -10, true);
+    GetWindowRect(window->list->HWindow, &list);
+    EXPECT_EQ(list.right - list.left, 0);
+}
+
+TEST_F(Layer, ShowStatesOfAChildComeAsSizeMessages) {
+    Frame* frame = makeFrame();
+    Window* window = make<Window>(journal, "w", frame, "W");
+    const HWND h = window->HWindow;
+    struct Case {
+        int show;
+        bool iconic, visible;
+        const char* size;   // the size message's kind, or nullptr for none
+    };
+    const Case cases[] = {
+        {SW_MINIMIZE, true, true, "minimized"},
+        {SW_RESTORE, false, true, "restored"},
+        {SW_SHOWMAXIMIZED, false, true, "maximized"},
+        {SW_SHOWNORMAL, false, true, "restored"},
+        {SW_HIDE, false, false, nullptr},
+        {SW_SHOW, false, true, nullptr},
+        {SW_SHOWMINIMIZED, true, true, "minimized"},
+        {SW_RESTORE, false, true, "restored"},
+    };
+    for (const Case& c : cases) {
+        take();
+        ShowWindow(h, c.show);
+        seams::runPending();
+        EXPECT_EQ(IsIconic(h), c.iconic) << c.show;
+        EXPECT_EQ(IsWindowVisible(h), c.visible) << c.show;
+        Journal sizes;
+        for (const std::string& line : take())
+            if (line.rfind("w size ", 0) == 0) sizes.push_back(line.substr(7, line.find(' ', 7) - 7));
+        if (c.size) EXPECT_EQ(sizes, (Journal{c.size})) << c.show;
+        else EXPECT_TRUE(sizes.empty()) << c.show;
+    }
+    RECT client;
+    ShowWindow(h, SW_MINIMIZE);
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.right, 0);
+}
+
+TEST_F(Layer, ActivationOfChildrenComesAsActivateMessages) {
+    Frame* frame = makeFrame();
+    Window* one = make<Window>(journal, "one", frame, "One");
+    Journal seen = take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "one active"), seen.end());
+    Window* two = make<Window>(journal, "two", frame, "Two");
+    seen = take();
+    Journal activations;
+    for (const std::string& line : seen)
+        if (line.find("active") != std::string::npos) activations.push_back(line);
+    EXPECT_EQ(activations, (Journal{"one inactive", "two active"}));
+
+    SetFocus(one->HWindow);
+    seams::runPending();
+    activations.clear();
+    for (const std::string& line : take())
+        if (line.find("active") != std::string::npos) activations.push_back(line);
+    EXPECT_EQ(activations, (Journal{"two inactive", "one active"}));
+    EXPECT_EQ(GetFocus(), one->HWindow);
+    (void)two;
+}
+
+TEST_F(Layer, ADisabledFrameTakesNoInputButTheDialogsItOwnsDo) {
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    window->list->AddString("line");
+    Dialog* splash = make<Dialog>(journal, "splash", frame, "TEST_POPUP");
+    const HWND splashHandle = splash->HWindow;
+    take();
+
+    EXPECT_FALSE(EnableWindow(frame->HWindow, false));
+    EXPECT_FALSE(IsWindowEnabled(frame->HWindow));
+    EXPECT_TRUE(IsWindowEnabled(window->HWindow));   // its own state is unchanged
+    seams::pressKey(window->list->HWindow, VK_DOWN);
+    seams::doubleClickLine(window->list->HWindow, 0);
+    seams::closeByUser(window->HWindow);
+    seams::closeByUser(frame->HWindow);
+    EXPECT_FALSE(seams::chooseMenuItem(frame->HWindow, 101));
+    seams::runPending();
+    Journal input;   // size messages still come, as the window is laid out
+    for (const std::string& line : take())
+        if (line.find(" size ") == std::string::npos) input.push_back(line);
+    EXPECT_TRUE(input.empty()) << ::testing::PrintToString(input);
+    EXPECT_EQ(window->list->GetSelIndex(), LB_ERR);
+    EXPECT_TRUE(window->notes.empty());
+
+    seams::pressKey(splashHandle, VK_ESCAPE);
+    seams::runPending();
+    EXPECT_FALSE(IsWindow(splashHandle));
+    EXPECT_TRUE(EnableWindow(frame->HWindow, true));
+    seams::closeByUser(window->HWindow);
+    EXPECT_FALSE(IsWindow(window->HWindow));
+}
+
+// ---------------------------------------------------------------- the frame's menu
+
+TEST_F(Layer, TheMenuBarIsMadeFromItsTemplate) {
+    Frame* frame = makeFrame();
+    EXPECT_NE(frame->ClientWnd(), 0u);
+    EXPECT_NE(frame->ClientWnd(), frame->HWindow);
+    seams::MenuBarView bar = seams::menuBar(frame->HWindow);
+    ASSERT_EQ(bar.left.size(), 2u);
+    EXPECT_EQ(bar.left[0].label, "&File");
+    ASSERT_EQ(bar.left[0].items.size(), 3u);
+    EXPECT_EQ(bar.left[0].items[0].label, "&Open");
+    EXPECT_EQ(bar.left[0].items[0].id, 101);
+    EXPECT_TRUE(bar.left[0].items[1].separator);
+    EXPECT_EQ(bar.left[0].items[2].label, "E&xit");
+    EXPECT_EQ(bar.left[1].label, "&Window");
+    // The help pop-up stands at the right end; its shortcut text is only text.
+    ASSERT_EQ(bar.right.size(), 1u);
+    EXPECT_EQ(bar.right[0].label, "&Help");
+    ASSERT_EQ(bar.right[0].items.size(), 2u);
+    EXPECT_EQ(bar.right[0].items[0].label, "&Index");
+    EXPECT_EQ(bar.right[0].items[0].shortcut, "F1");
+
+    EXPECT_TRUE(seams::chooseMenuItem(frame->HWindow, 101));
+    EXPECT_TRUE(seams::chooseMenuItem(frame->HWindow, 901));
+    EXPECT_TRUE(seams::chooseMenuItem(frame->HWindow, 902));   // no response: nothing happens
+    EXPECT_FALSE(seams::chooseMenuItem(frame->HWindow, 555));
+    EXPECT_EQ(frame->commands, (std::vector<int>{101, 901}));
+}
+
+TEST_F(Layer, TheWindowPopUpListsTheChildrenAndBringsOneBack) {
+    Frame* frame = makeFrame();
+    Window* one = make<Window>(journal, "one", frame, "Catalogs & more");
+    Window* two = make<Window>(journal, "two", frame, "R\xe9sum\xe9");
+    Window* hidden = make<Window>(journal, "three", frame, "Hidden");
+    ShowWindow(hidden->HWindow, SW_HIDE);
+    ShowWindow(one->HWindow, SW_MINIMIZE);
+    SetFocus(two->HWindow);
+    seams::runPending();
+
+    seams::MenuBarView bar = seams::menuBar(frame->HWindow);
+    const auto& items = bar.left[1].items;
+    ASSERT_EQ(items.size(), 6u);   // its own three, a separator, the two shown children
+    EXPECT_TRUE(items[3].separator);
+    EXPECT_EQ(items[4].label, "&1 Catalogs && more");
+    EXPECT_EQ(items[4].child, one->HWindow);
+    EXPECT_FALSE(items[4].checked);
+    EXPECT_EQ(items[5].label, "&2 R\xc3\xa9sum\xc3\xa9");
+    EXPECT_TRUE(items[5].checked);
+    // Opening it again lists the children afresh, not twice.
+    EXPECT_EQ(seams::menuBar(frame->HWindow).left[1].items.size(), 6u);
+
+    EXPECT_TRUE(seams::chooseChildWindow(frame->HWindow, one->HWindow));
+    seams::runPending();
+    EXPECT_FALSE(IsIconic(one->HWindow));
+    EXPECT_TRUE(seams::menuBar(frame->HWindow).left[1].items[4].checked);
+}
+
+TEST_F(Layer, TheFrameTilesCascadesAndArrangesItsChildren) {
+    Frame* frame = makeFrame();
+    std::vector<Window*> children;
+    for (const char* name : {"a", "b", "c"}) children.push_back(make<Window>(journal, name, frame, name));
+    auto rectOf = [](Window* w) {
+        RECT r;
+        GetWindowRect(w->HWindow, &r);
+        return r;
+    };
+    auto overlap = [](const RECT& p, const RECT& q) {
+        return p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
+    };
+    seams::chooseMenuItem(frame->HWindow, CM_TILECHILDREN);
+    seams::runPending();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        for (std::size_t j = i + 1; j < children.size(); ++j)
+            EXPECT_FALSE(overlap(rectOf(children[i]), rectOf(children[j]))) << i << " " << j;
+
+    seams::chooseMenuItem(frame->HWindow, CM_CASCADECHILDREN);
+    seams::runPending();
+    EXPECT_TRUE(overlap(rectOf(children[0]), rectOf(children[1])));
+
+    ShowWindow(children[0]->HWindow, SW_MINIMIZE);
+    ShowWindow(children[2]->HWindow, SW_MINIMIZE);
+    seams::chooseMenuItem(frame->HWindow, CM_ARRANGEICONS);
+    seams::runPending();
+    RECT client, area;
+    GetClientRect(frame->ClientWnd(), &client);
+    GetWindowRect(frame->ClientWnd(), &area);
+    const RECT a = rectOf(children[0]), c = rectOf(children[2]);
+    EXPECT_EQ(a.bottom, c.bottom);
+    EXPECT_LE(a.right, c.left);   // side by side, in the order they were made
+    EXPECT_GE(a.bottom, area.top + client.bottom - 2);
+}
+
+// ---------------------------------------------------------------- help
+
+class HelpTest : public Layer {
+protected:
+    void SetUp() override {
+        Layer::SetUp();
+        char pattern[] = "/tmp/layer-help-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        seams::setHelpFolders({folder.string()});
+    }
+    void TearDown() override {
+        Layer::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(HelpTest, TheViewerOpensTheHelpFileFoundInAnyLetterCase) {
+    std::ofstream(folder / "morlevix.hlp")
+        << "<html><head><title>Viewer help</title></head><body><h1>Contents</h1></body></html>";
+    Frame* frame = makeFrame();
+    EXPECT_TRUE(WinHelp(frame->HWindow, "MORLEVIX.HLP", HELP_INDEX, 0));
+    seams::HelpViewerView view = seams::helpViewer();
+    EXPECT_TRUE(view.open);
+    EXPECT_EQ(view.caption, "Help \xe2\x80\x94 MORLEVIX.HLP");
+    EXPECT_EQ(view.page, (folder / "morlevix.hlp").string());
+    EXPECT_EQ(view.title, "Viewer help");
+    EXPECT_TRUE(seams::boxesShown().empty());
+
+    EXPECT_TRUE(WinHelp(frame->HWindow, "MORLEVIX.HLP", HELP_HELPONHELP, 0));
+    EXPECT_EQ(seams::helpViewer().page, "help on help");
+    ASSERT_EQ(seams::helpShown().size(), 2u);
+    EXPECT_EQ(seams::helpShown()[1].command, HELP_HELPONHELP);
+}
+
+TEST_F(HelpTest, AMissingHelpFileIsReportedAndTheProgramGoesOn) {
+    Frame* frame = makeFrame();
+    EXPECT_FALSE(WinHelp(frame->HWindow, "MORLEVIX.HLP", HELP_INDEX, 0));
+    ASSERT_EQ(seams::boxesShown().size(), 1u);
+    const seams::BoxRecord& box = seams::boxesShown()[0];
+    EXPECT_EQ(box.text, "Cannot find the help file MORLEVIX.HLP.");
+    EXPECT_EQ(box.caption, "Help");
+    EXPECT_EQ(box.style, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(box.owner, frame->HWindow);
+    EXPECT_FALSE(seams::helpViewer().open);
+    EXPECT_TRUE(IsWindow(frame->HWindow));
+}
+
+TEST_F(HelpTest, AnsweredRequestsAreRecordedAndOpenNothing) {
+    std::ofstream(folder / "MORLEVIX.HLP") << "<html><body>x</body></html>";
+    std::vector<UINT> asked;
+    seams::answerHelp([&](const seams::HelpRecord& r) {
+        asked.push_back(r.command);
+        return true;
+    });
+    EXPECT_TRUE(WinHelp(0, "MORLEVIX.HLP", HELP_INDEX, 0));
+    EXPECT_EQ(asked, (std::vector<UINT>{HELP_INDEX}));
+    EXPECT_FALSE(seams::helpViewer().open);
+}
+
 }  // namespace
