@@ -52,6 +52,7 @@ void TMainFrame::SetupWindow() {
     }
 
     // The first message the main loop handles.
+    SettingUp = true;
     PostMessage(HWindow, WM_SHOWSPLASH, 0, 0);
 
     RECT rect;
@@ -68,6 +69,12 @@ void TMainFrame::SetupWindow() {
     CMShowIndex(showIndex);
 
     handover::frameWindow = HWindow;
+
+    SettingUp = false;
+    if (SplashDeferred) {
+        SplashDeferred = false;
+        PostMessage(HWindow, WM_SHOWSPLASH, 0, 0);
+    }
 }
 
 void TMainFrame::WaitSplash(std::int16_t seconds) {
@@ -87,6 +94,11 @@ void TMainFrame::WaitSplash(std::int16_t seconds) {
 }
 
 void TMainFrame::WMShowSplash(RTMessage) {
+    if (SettingUp) {
+        // Taken by the loop of a scan message: put up once the frame is ready.
+        SplashDeferred = true;
+        return;
+    }
     auto* app = static_cast<TViewerApp*>(GetApplicationObject());
     Splash = new TStatusDialog(this, "STATUSDIALOG");
     if (app->MakeWindow(Splash) == nullptr) {

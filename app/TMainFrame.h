@@ -42,6 +42,10 @@ private:
     TStatusDialog* Splash = nullptr;
     HWND SplashWindow = 0;
     TIdxWindow* IdxWindow = nullptr;   // the one index window; never cleared
+    // A box or dialog of the first scan serves the queue while set-up is still
+    // running; the splash must wait until set-up is over.
+    bool SettingUp = false;
+    bool SplashDeferred = false;
 };
 
 constexpr int CM_EXIT = 8001;

@@ -76,6 +76,8 @@ public:
 
     void showSplash(RTMessage msg) {
         TMainFrame::WMShowSplash(msg);
+        // Put off until set-up is over: it comes again then.
+        if (!record_.setupDone && splashHandle() == 0) return;
         record_.splash = splashHandle();
         // Queued behind the splash's own close, so it comes once it has gone.
         PostMessage(HWindow, WM_AFTERSPLASH, 0, 0);

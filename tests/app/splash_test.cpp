@@ -99,6 +99,53 @@ TEST_F(Splash, OneThatCannotBeMadeLeavesTheFrameEnabled) {
     EXPECT_TRUE(enabledAfter);
 }
 
+// A box or dialog of the first scan runs its own loop, which serves the queue
+// while the frame is still being set up; the splash must not come up there.
+struct ScanCase {
+    const char* what;
+    bool dialog;   // the scan's message dialog, else its message box
+};
+
+class SplashAfterScan : public probe::ShellTest,
+                        public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(SplashAfterScan, ComesOnlyOnceSetUpIsOver) {
+    if (GetParam().dialog) {
+        const std::string folder = catalogFolder();
+        std::ofstream(std::filesystem::path(folder) / "NOHEAD.CAT") << "lib 1 \"no header\"\n";
+        useCatalogFolder(folder);
+    }
+    std::vector<std::size_t> waitsDuringScan;
+    auto serveQueue = [&] {
+        seams::runPending();
+        seams::runPending();
+        waitsDuringScan.push_back(record.waits.size());
+    };
+    seams::answerDialogs([&](TWindowsObject&) {
+        serveQueue();
+        return IDOK;
+    });
+    boxAnswer = [&](const seams::BoxRecord&) {
+        serveQueue();
+        return IDOK;
+    };
+    Script script;
+    bool setupDoneAtFirstWait = false;
+    script.onWait = [&](DWORD deadline, TMainFrame&) {
+        if (deadline == kClockStart + 1000) setupDoneAtFirstWait = record.setupDone;
+    };
+    EXPECT_EQ(runProgram(script), 0);
+
+    EXPECT_EQ(waitsDuringScan, std::vector<std::size_t>{0});
+    EXPECT_TRUE(setupDoneAtFirstWait);
+    EXPECT_EQ(record.waits, seconds({1, 2, 3, 4, 5}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplashAfterScan,
+                         ::testing::Values(ScanCase{"message_dialog", true},
+                                           ScanCase{"message_box", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(Splash, QuitDuringTheWaitEndsTheProgramAfterTheWait) {
     Script script;
     script.onWait = [&](DWORD deadline, TMainFrame&) {
