@@ -235,6 +235,30 @@ TEST_F(CatalogWndTest, ACatalogWithoutEntriesShowsBothMessages) {
     EXPECT_EQ(shown->list->GetCount(), 0);
 }
 
+TEST_F(CatalogWndTest, WithoutItsProgressBoxTheWindowStaysEmptyAndIsTheOneBroughtBack) {
+    write("A.CAT", catalogText("Alpha", {entry("One")}));
+    start();
+    index().list->SetSelIndex(0);
+    PostMessage(index().HWindow, WM_OPENCATALOG);
+    while (live<TCatalogWnd>().empty() && serveOne()) {
+    }
+    ASSERT_EQ(live<TCatalogWnd>().size(), 1u);
+    TCatalogWnd* shown = live<TCatalogWnd>().front();
+    seams::failCreations(1);   // the progress box, made when the build request comes
+    seams::runPending();
+
+    ASSERT_TRUE(IsWindow(shown->HWindow));
+    EXPECT_EQ(captionOf(shown->HWindow), "Alpha");
+    EXPECT_EQ(shown->list->GetCount(), 0);
+    EXPECT_EQ(shown->catalog->window(), HWND(0));   // the catalog was never opened
+
+    ShowWindow(shown->HWindow, SW_MINIMIZE);
+    choose(*index().list, "Alpha");
+    EXPECT_EQ(live<TCatalogWnd>().size(), 1u);
+    EXPECT_EQ(frame->catalogRequests, 1);
+    EXPECT_FALSE(IsIconic(shown->HWindow));
+}
+
 TEST_F(CatalogWndTest, QuickRepeatedRequestsMakeOneDetailWindow) {
     write("A.CAT", catalogText("Alpha", {entry("One"), entry("Two")}));
     start();
