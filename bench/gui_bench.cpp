@@ -1,6 +1,7 @@
 // The catalog windows' speed, offscreen:
 //  - a 100 000-entry catalog opened in a catalog window, from the build
-//    request to the filled and sorted list, against the index build alone;
+//    request to the filled and sorted list, against the index build alone
+//    (and against the build writing its count into a real progress box);
 //  - the index window filled from a directory of 2 000 catalogs;
 //  - a detail window on a description of 32 766 characters.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "app/framework/TApplication.h"
+#include "app/framework/TDialog.h"
 #include "app/framework/TMDIFrame.h"
 #include "app/framework/TestSeams.h"
 #include "bench/CatalogGenerator.h"
@@ -96,6 +100,7 @@ void BM_CatalogWindowOpen(benchmark::State& state) {
     const std::string& path = bigCatalog();
     World& w = world();
     TCatalog catalog(CatalogGenerator::kTitle, path.c_str());
+    double responseMs = 0, restMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto* window = new TCatalogWnd(w.frame, &catalog);
@@ -103,10 +108,22 @@ void BM_CatalogWindowOpen(benchmark::State& state) {
         const HWND handle = window->HWindow;
         state.ResumeTiming();
 
-        seams::runPending();   // the build, the list, the progress box's close
+        // The build request's response (the build and the list's lines), then
+        // the rest: the list put in order, the progress box's close, painting.
+        const auto start = std::chrono::steady_clock::now();
+        MSG msg;
+        while (PeekMessage(&msg)) {
+            DispatchMessage(&msg);
+            if (msg.message == WM_BUILDINDEX) break;
+        }
+        const auto built = std::chrono::steady_clock::now();
+        seams::runPending();
         char first[256];
         window->list->GetString(0, first, sizeof first);   // the list in its sorted order
         benchmark::DoNotOptimize(first);
+        const auto shown = std::chrono::steady_clock::now();
+        responseMs += std::chrono::duration<double, std::milli>(built - start).count();
+        restMs += std::chrono::duration<double, std::milli>(shown - built).count();
 
         state.PauseTiming();
         if (window->list->GetCount() != kEntries) {
@@ -118,6 +135,37 @@ void BM_CatalogWindowOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["entries"] = double(kEntries);
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["response_ms"] = responseMs / runs;
+    state.counters["rest_ms"] = restMs / runs;
+}
+
+// The index build writing its count into a real progress box.
+void BM_IndexBuildWithProgressBox(benchmark::State& state) {
+    const std::string& path = bigCatalog();
+    World& w = world();
+    TDialog* box = new TDialog(w.frame, "DLG_BLDINDEX");
+    if (!w.app->MakeWindow(box)) {
+        state.SkipWithError("no progress box");
+        return;
+    }
+    ShowWindow(box->HWindow, SW_SHOWNORMAL);
+    ProgressBox progress;
+    for (auto _ : state) {
+        progress.attach(box->HWindow);
+        TCatalog catalog(CatalogGenerator::kTitle, path.c_str());
+        if (!catalog.open(1, &progress) || catalog.entries().count() != kEntries) {
+            state.SkipWithError("the generated catalog did not build");
+            return;
+        }
+        progress.flush();
+        state.PauseTiming();
+        catalog.close();
+        state.ResumeTiming();
+    }
+    state.counters["repaints"] = progress.repaints();
+    DestroyWindow(box->HWindow);
+    seams::runPending();
 }
 
 void BM_IndexWindowFill(benchmark::State& state) {
@@ -172,6 +220,7 @@ void BM_DetailWindowOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_IndexBuildAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_IndexBuildWithProgressBox)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CatalogWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_IndexWindowFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -180,8 +229,13 @@ BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecon
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            // One time per benchmark: the plain runs', or their mean when repeated.
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (run.run_type == Run::RT_Aggregate && !mean) continue;
+            times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -194,10 +248,9 @@ public:
     }
 
 private:
-    double timeOf(const std::string& prefix) const {
-        for (const auto& [name, time] : times_)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
+    double timeOf(const std::string& name) const {
+        auto found = times_.find(name);
+        return found == times_.end() ? 0 : found->second;
     }
     std::map<std::string, double> times_;
 };
