@@ -152,12 +152,12 @@ bool createElement(TWindowsObject* object, bool modal) {
             auto* sub = new ChildFrame;
             sub->setWidget(inner);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            QRect g = defaultChildGeometry(frameState->area);   // before it joins the others
             frameState->area->addSubWindow(sub);
             state->kind = Kind::MdiChild;
             state->widget = inner;
             state->outer = sub;
             state->sub = sub;
-            QRect g = defaultChildGeometry(frameState->area);
             if (window->Attr.X >= 0) g.moveLeft(window->Attr.X);
             if (window->Attr.Y >= 0) g.moveTop(window->Attr.Y);
             if (window->Attr.W > 0) g.setWidth(window->Attr.W);

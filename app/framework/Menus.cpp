@@ -99,7 +99,8 @@ void refreshChildMenu(ElementState* frame) {
         QString caption = child->shown;
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action = new QAction(label + caption, menu);
-        action->setCheckable(true);
+        // Only the active child carries a check mark.
+        action->setCheckable(child->hwnd == frame->activeChild);
         action->setChecked(child->hwnd == frame->activeChild);
         action->setProperty(kChildProperty, child->hwnd);
         QObject::connect(action, &QAction::triggered, action, [frameHandle, hwnd = child->hwnd] {
