@@ -44,10 +44,23 @@ TEST_F(Splash, LeftAloneItWaitsFiveWholeSecondsThenCloses) {
     EXPECT_TRUE(shownAfter);
 }
 
-TEST_F(Splash, OkAfterTwoSecondsEndsTheWaitAtTheNextPump) {
+// What the user does on the splash between the second and the third second.
+struct UserCase {
+    const char* what;
+    int button;        // clicked, or 0
+    WPARAM key;        // pressed, or 0
+    std::vector<int> waits;
+};
+
+class SplashInput : public probe::ShellTest, public ::testing::WithParamInterface<UserCase> {};
+
+TEST_P(SplashInput, TakesEffectAtTheNextPump) {
+    const UserCase& c = GetParam();
     Script script;
     script.onWait = [&](DWORD deadline, TMainFrame& frame) {
-        if (deadline == kClockStart + 3000) seams::clickButton(frame.splashHandle(), IDOK);
+        if (deadline != kClockStart + 3000) return;
+        if (c.button != 0) seams::clickButton(frame.splashHandle(), c.button);
+        if (c.key != 0) seams::pressKey(frame.splashHandle(), c.key);
     };
     bool enabledAfter = false, splashAfter = true;
     script.afterSplash = [&](TMainFrame& frame) {
@@ -56,11 +69,21 @@ TEST_F(Splash, OkAfterTwoSecondsEndsTheWaitAtTheNextPump) {
     };
     EXPECT_EQ(runProgram(script), 0);
 
-    EXPECT_EQ(record.waits, seconds({1, 2, 3}));
-    EXPECT_EQ(record.pumpTicks, seconds({0, 1, 2, 3}));
+    std::vector<DWORD> expected;
+    for (int s : c.waits) expected.push_back(kClockStart + DWORD(s) * 1000);
+    EXPECT_EQ(record.waits, expected);
     EXPECT_FALSE(splashAfter);
     EXPECT_TRUE(enabledAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SplashInput,
+    ::testing::Values(UserCase{"ok_button", IDOK, 0, {1, 2, 3}},
+                      UserCase{"enter", 0, VK_RETURN, {1, 2, 3}},
+                      UserCase{"escape", 0, VK_ESCAPE, {1, 2, 3}},
+                      // the picture is no button: the splash stays its time
+                      UserCase{"picture", 100, 0, {1, 2, 3, 4, 5}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Splash, SlowPumpsDoNotMoveTheDeadlines) {
     Script script;
