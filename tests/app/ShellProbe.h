@@ -51,6 +51,7 @@ struct Script {
     // ended the program itself.
     std::function<void(TMainFrame& frame)> afterSplash;
     bool failSplash = false;   // the splash's creation fails
+    bool failIndex = false;    // the index window's creation fails
 };
 
 class ProbeFrame : public TMainFrame {
@@ -62,6 +63,7 @@ public:
     }
 
     void SetupWindow() override {
+        if (script_.failIndex) seams::failCreations(1);
         TMainFrame::SetupWindow();
         record_.setupDone = true;
         record_.frame = HWindow;

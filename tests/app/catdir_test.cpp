@@ -30,7 +30,8 @@ protected:
     // Runs the command inside a started program; returns the dialogs' texts.
     std::vector<std::string> runCommand(const std::vector<Step>& steps,
                                         std::function<void(TMainFrame&)> after = {},
-                                        std::function<void()> before = {}) {
+                                        std::function<void()> before = {},
+                                        bool withoutIndex = false) {
         std::vector<std::string> shown;
         std::size_t next = 0;
         seams::answerDialogs([&](TWindowsObject& dialog) {
@@ -48,6 +49,7 @@ protected:
             return step.answer;
         });
         Script script;
+        script.failIndex = withoutIndex;
         script.afterSplash = [&](TMainFrame& frame) {
             seams::clearBoxesShown();
             if (before) before();
@@ -194,6 +196,21 @@ TEST_F(CatalogsDirectory, FailedWriteIsReportedAndTheRescanStillComes) {
     EXPECT_EQ(boxes[0].owner, record.frame);
     // The rescan read the unchanged (missing) setting.
     EXPECT_EQ(boxes[1].text, "No catalog directory is defined yet");
+}
+
+TEST_F(CatalogsDirectory, WithoutAnIndexWindowTheFolderIsStillStored) {
+    // The layer's box about the window it could not make: go on.
+    boxAnswer = [](const seams::BoxRecord&) { return IDYES; };
+    bool linkNull = false;
+    runCommand({{"/srv/cats", IDOK}}, [&](TMainFrame& frame) {
+        linkNull = frame.indexWindow() == nullptr;
+    }, {}, true);
+    EXPECT_FALSE(record.indexAtSetup);
+    EXPECT_TRUE(linkNull);
+    char value[300] = {};
+    profile::getString("General", "CatDir", "", value, sizeof value, "morlevix.ini");
+    EXPECT_STREQ(value, "/srv/cats/");
+    EXPECT_TRUE(seams::boxesShown().empty());
 }
 
 }  // namespace
