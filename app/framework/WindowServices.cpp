@@ -131,6 +131,9 @@ bool ShowWindow(HWND hwnd, int showCmd) {
         if (isTopLevel(e)) {
             w->raise();
             w->activateWindow();
+        } else if (QMdiArea* area = areaOf(e)) {
+            // A child brought back comes to the front of the others.
+            area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w));
         }
         break;
     case SW_SHOW:

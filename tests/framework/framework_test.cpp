@@ -546,6 +546,7 @@ TEST_F(Layer, KeysReachTheListsResponseBeforeItsOwnHandling) {
     EXPECT_EQ(list.GetSelIndex(), 0);
     seams::pressKey(list.HWindow, VK_DOWN);
     EXPECT_EQ(list.GetSelIndex(), 1);
+    seams::pressKey(list.HWindow, VK_RETURN);
     seams::pressKey(list.HWindow, 'T');   // type-ahead
     char buffer[8];
     list.GetSelString(buffer, sizeof buffer);
@@ -558,7 +559,8 @@ TEST_F(Layer, KeysReachTheListsResponseBeforeItsOwnHandling) {
     // F1 in the list is the list's; it does not reach the frame.
     window->list->passKeys = true;
     seams::pressKey(list.HWindow, VK_F1);
-    EXPECT_EQ(take(), (Journal{"list key 40", "list key 40", "list key 84", "list key 38", "list key 112"}));
+    EXPECT_EQ(take(), (Journal{"list key 40", "list key 40", "list key 13", "list key 84", "list key 38",
+                               "list key 112"}));
     // At the frame itself it does.
     seams::pressKey(frame->HWindow, VK_F1);
     EXPECT_EQ(take(), (Journal{"frame key 112"}));
@@ -1093,8 +1095,9 @@ TEST_F(Layer, ADisabledFrameTakesNoInputButTheDialogsItOwnsDo) {
     seams::runPending();
     EXPECT_FALSE(IsWindow(splashHandle));
     EXPECT_TRUE(EnableWindow(frame->HWindow, true));
-    seams::closeByUser(window->HWindow);
-    EXPECT_FALSE(IsWindow(window->HWindow));
+    const HWND windowHandle = window->HWindow;
+    seams::closeByUser(windowHandle);
+    EXPECT_FALSE(IsWindow(windowHandle));
 }
 
 // ---------------------------------------------------------------- the frame's menu
@@ -1133,7 +1136,7 @@ TEST_F(Layer, TheWindowPopUpListsTheChildrenAndBringsOneBack) {
     Window* hidden = make<Window>(journal, "three", frame, "Hidden");
     ShowWindow(hidden->HWindow, SW_HIDE);
     ShowWindow(one->HWindow, SW_MINIMIZE);
-    SetFocus(two->HWindow);
+    ShowWindow(two->HWindow, SW_RESTORE);   // brought to the front
     seams::runPending();
 
     seams::MenuBarView bar = seams::menuBar(frame->HWindow);
