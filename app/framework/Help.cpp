@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QWidget>
 #include "Element.h"
 #include "HelpViewer.h"
 
@@ -38,6 +39,19 @@ QString findHelpFile(const std::string& name) {
     return QString();
 }
 
+// A viewer coming up stands over its owner's window (or the screen's middle).
+HelpViewer* openViewer(HWND owner) {
+    if (!viewer()) viewer() = new HelpViewer;
+    if (!viewer()->isVisible()) {
+        QRect over(0, 0, screenWidth(), screenHeight());
+        if (Element* e = find(owner); e && e->outer) over = e->outer->window()->frameGeometry();
+        QSize size = viewer()->size();
+        viewer()->move(over.x() + std::max(0, (over.width() - size.width()) / 2),
+                       over.y() + std::max(0, (over.height() - size.height()) / 2));
+    }
+    return viewer();
+}
+
 }  // namespace
 
 HelpViewer* helpViewer() { return viewer().data(); }
@@ -61,8 +75,7 @@ bool WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
     if (s.helpHandler) return s.helpHandler(record);
     ensureWindowSystem();
     if (command == HELP_HELPONHELP) {
-        if (!viewer()) viewer() = new HelpViewer;
-        viewer()->showHelpOnHelp(QString::fromUtf8(record.file.c_str()));
+        openViewer(owner)->showHelpOnHelp(QString::fromUtf8(record.file.c_str()));
         return true;
     }
     QString path = findHelpFile(record.file);
@@ -71,7 +84,6 @@ bool WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
         MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONSTOP);
         return false;
     }
-    if (!viewer()) viewer() = new HelpViewer;
-    viewer()->showContents(path, QFileInfo(QString::fromUtf8(record.file.c_str())).fileName());
+    openViewer(owner)->showContents(path, QFileInfo(QString::fromUtf8(record.file.c_str())).fileName());
     return true;
 }
