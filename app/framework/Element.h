@@ -98,7 +98,6 @@ public:
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
-int dispatchDepth();
 LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam);
 // Dispatches a message made from a window-system event; true when the
 // response asked for the element's own default processing (or had none).
@@ -131,7 +130,6 @@ LoopState& loopState();
 void installDispatcher();
 void ensureWake();
 void serveWake();
-bool pumping();
 
 // Defaults the element services need.
 void defaultProcessing(TWindowsObject* object, TMessage& msg);
@@ -139,7 +137,6 @@ bool closeRequested(HWND hwnd);   // a user's close: dispatched as WM_CLOSE
 void applyFont(Element* element, HFONT font, bool redraw);
 void releaseFontUse(HFONT font);
 void addFontUse(HFONT font);
-QFont qtFontOf(HFONT font, bool* known = nullptr);
 QFont templateFont(const DialogTemplate& dialog);
 QFont fontFromRequest(const LOGFONT& request);
 QIcon iconOf(HICON icon);
@@ -149,7 +146,6 @@ int screenHeight();
 void resetFonts();
 void resetHelp();
 void resetMessages();
-void resetTimers();
 
 // What tests put in place of the user, the clock and the screen.
 struct Seams {
@@ -178,7 +174,6 @@ int qtKeyOf(WPARAM virtualKey, QString* text);
 // Texts: the bytes a window holds are shown decoded, without control characters.
 enum class Breaks { None, LineFeed, CarriageReturnLineFeed };
 QString displayText(const std::string& bytes, Breaks breaks = Breaks::None);
-bool isValidUtf8(const std::string& bytes);
 std::size_t cutWithoutSplitting(const std::string& bytes, std::size_t maxBytes);
 int copyText(const std::string& bytes, char* buffer, int size);
 std::string currentText(Element* element);   // the bytes, or the user's edit as UTF-8

@@ -108,14 +108,6 @@ QFont templateFont(const DialogTemplate& dialog) {
     return fontFromRequest(request);
 }
 
-QFont qtFontOf(HFONT font, bool* known) {
-    auto it = fonts().find(font);
-    if (known) *known = it != fonts().end();
-    if (it != fonts().end()) return it->second.font;
-    ensureWindowSystem();
-    return QApplication::font();
-}
-
 void addFontUse(HFONT font) {
     if (auto it = fonts().find(font); it != fonts().end()) ++it->second.uses;
 }

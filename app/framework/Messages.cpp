@@ -102,8 +102,6 @@ DispatchScope::~DispatchScope() {
     ensureWake();
 }
 
-int dispatchDepth() { return depth; }
-bool pumping() { return pumpDepth > 0; }
 
 LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!object) return 0;

@@ -11,7 +11,10 @@ public:
     TListBox(TWindowsObject* parent, int id, int x, int y, int w, int h);
     const char* GetClassName() override;   // "LISTBOX"
 
-    int AddString(const char* text);       // the line's index, or LB_ERR
+    // The line's index, or LB_ERR without an element. A sorted list settles
+    // its order when it is next read or shown, so there the result is the
+    // number of lines it held before (the index the line would have last).
+    int AddString(const char* text);
     void ClearList();
     int GetCount();
     int GetSelIndex();                     // LB_ERR when none is selected

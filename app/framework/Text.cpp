@@ -41,7 +41,7 @@ std::size_t sequenceAt(const unsigned char* s, std::size_t n, std::size_t i) {
 
 }  // namespace
 
-bool isValidUtf8(const std::string& bytes) {
+static bool isValidUtf8(const std::string& bytes) {
     auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {

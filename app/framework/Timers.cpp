@@ -16,8 +16,6 @@ void killTimers(ElementState* state) {
     state->timers.clear();
 }
 
-void resetTimers() {}
-
 }  // namespace layer
 
 using namespace layer;
