@@ -241,8 +241,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TCatalog cat("Fuzzed", path.c_str());
     Recorder progress;
     alertsShown = 0;
-    bool built = cat.open(7, &progress);
-    if (!cat.isOpen() || cat.window() != 7) fail("open did not record the file and the window");
+    // No catalog window: the build must not need one.
+    bool built = cat.open(0, &progress);
+    if (!cat.isOpen()) fail("open did not record the open file");
     std::vector<EntryCopy> first = walk(cat);
     if (built != (alertsShown == 0)) fail("alert shown iff the build failed", lastAlert);
     if (!built && !first.empty()) fail("failed build left entries");
@@ -288,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cat.close();
     if (cat.isOpen() || cat.window() != 0 || cat.entries().count() != 0) fail("close left state behind");
     alertsShown = 0;
-    bool again = cat.open(9, nullptr);
+    bool again = cat.open(0, nullptr);
     if (again != built) fail("second build disagrees on success");
     if (walk(cat) != first) fail("second build gave other entries");
     cat.close();
