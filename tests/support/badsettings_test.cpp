@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -43,7 +44,8 @@ protected:
     }
     std::string read(const char* fallback = "<none>") const {
         char buf[255];
-        profile::getString("General", "CatDir", fallback, buf, sizeof buf, path_.c_str());
+        const int n = profile::getString("General", "CatDir", fallback, buf, sizeof buf, path_.c_str());
+        EXPECT_EQ(std::size_t(n), std::strlen(buf)) << "the count disagrees with the text";
         return buf;
     }
     bool write(const std::string& value, std::string* why = nullptr) {
@@ -99,6 +101,7 @@ TEST_F(BadSettings, HostileFilesReadAsADefinedValueAndSurviveAWrite) {
         {"key without an equals sign", "[General]\nCatDir /no/\n", "<none>", ""},
         {"section line without a closing bracket", "[General\nCatDir=/no/\n", "<none>", ""},
         {"empty value", "[General]\nCatDir=\n", "", "CatDir="},
+        {"a NUL byte ends the value", "[General]\nCatDir=/a/\0junk\n"s, "/a/", "CatDir=/a/\0junk"s},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
