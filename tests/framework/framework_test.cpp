@@ -1122,6 +1122,15 @@ TEST_F(Layer, TheMenuBarIsMadeFromItsTemplate) {
     EXPECT_EQ(bar.right[0].items[0].label, "&Index");
     EXPECT_EQ(bar.right[0].items[0].shortcut, "F1");
 
+    // A maximised child leaves the menu bar as it is.
+    Window* child = make<Window>(journal, "child", frame, "Child");
+    ShowWindow(child->HWindow, SW_SHOWMAXIMIZED);
+    seams::runPending();
+    bar = seams::menuBar(frame->HWindow);
+    ASSERT_EQ(bar.right.size(), 1u);
+    EXPECT_EQ(bar.right[0].label, "&Help");
+    EXPECT_EQ(bar.left.size(), 2u);
+
     EXPECT_TRUE(seams::chooseMenuItem(frame->HWindow, 101));
     EXPECT_TRUE(seams::chooseMenuItem(frame->HWindow, 901));
     EXPECT_TRUE(seams::chooseMenuItem(frame->HWindow, 902));   // no response: nothing happens
