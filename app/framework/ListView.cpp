@@ -125,7 +125,10 @@ void ListView::resizeEvent(QResizeEvent* event) {
 
 void ListView::updateGeometries() {
     QListView::updateGeometries();
-    if (!horizontalBar_) return;
+    if (!horizontalBar_) {
+        horizontalScrollBar()->setRange(0, 0);   // without the bar a list never scrolls sideways
+        return;
+    }
     // The content is as wide as the extent the program set, whatever the lines.
     int range = std::max(0, extent_ - viewport()->width());
     horizontalScrollBar()->setRange(0, range);
