@@ -46,6 +46,7 @@ struct Element {
     QString shown;                 // how they were shown (to notice user edits)
     HFONT font = 0;                // the font set by WM_SETFONT, 0 for the default
     int controlId = 0;
+    bool textPending = false;      // a static's new text waits for its next paint
     std::string itemClass;         // dialog items: the template's class name
     DWORD style = 0;
 };
@@ -177,6 +178,7 @@ QString displayText(const std::string& bytes, Breaks breaks = Breaks::None);
 std::size_t cutWithoutSplitting(const std::string& bytes, std::size_t maxBytes);
 int copyText(const std::string& bytes, char* buffer, int size);
 std::string currentText(Element* element);   // the bytes, or the user's edit as UTF-8
+void showPendingTexts(Element* element);     // the element's and its items' waiting texts
 
 // What the layer's widgets report back.
 void widgetResized(QWidget* widget);          // its size or show state changed

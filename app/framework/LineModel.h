@@ -26,6 +26,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    void sortPending();
+
     bool sorted_;
     std::vector<std::string> lines_;     // what the view knows
     std::vector<std::string> pending_;   // added since the last merge

@@ -187,6 +187,7 @@ bool chooseChildWindow(HWND frame, HWND child) {
 
 std::string shownText(HWND window) {
     Element* e = find(window);
+    showPendingTexts(e);
     return e ? e->shown.toStdString() : std::string();
 }
 

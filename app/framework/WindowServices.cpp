@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QValidator>
 #include "BorButton.h"
 #include "Element.h"
@@ -60,9 +61,13 @@ void showText(Element* e) {
     if (!w) return;
     switch (e->kind) {
     case Kind::DialogItem:
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            e->shown = displayText(e->text, Breaks::LineFeed);
-            label->setText(e->shown);
+        if (qobject_cast<QLabel*>(w)) {
+            // A running count may be written here thousands of times between
+            // two paints: the label takes the last text when it is next drawn.
+            if (!e->textPending) {
+                e->textPending = true;
+                QTimer::singleShot(0, w, [h = e->hwnd] { showPendingTexts(find(h)); });
+            }
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             e->shown = displayText(e->text);
             // The program's own text is not held to the typing limit.
@@ -93,6 +98,20 @@ void showText(Element* e) {
 }
 
 }  // namespace
+
+void showPendingTexts(Element* e) {
+    if (!e) return;
+    if (e->textPending) {
+        e->textPending = false;
+        if (auto* label = qobject_cast<QLabel*>(e->widget.data())) {
+            e->shown = displayText(e->text, Breaks::LineFeed);
+            label->setText(e->shown);
+        }
+    }
+    if (e->object)
+        for (auto& item : static_cast<ElementState*>(e)->items) showPendingTexts(item.get());
+}
+
 }  // namespace layer
 
 using namespace layer;
@@ -236,6 +255,7 @@ bool BringWindowToTop(HWND hwnd) {
 bool UpdateWindow(HWND hwnd) {
     Element* e = find(hwnd);
     if (!e || !e->outer) return false;
+    showPendingTexts(e);
     if (e->outer->isVisible()) e->outer->repaint();
     return true;
 }

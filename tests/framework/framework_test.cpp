@@ -423,6 +423,37 @@ TEST_F(Layer, SortedListsIgnoreLetterCaseAndBreakTiesByTheBytes) {
     }
 }
 
+TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
+    // Lines of every length around the word sizes, mixing capitals, small
+    // letters, the signs between them and bytes above 127.
+    auto before = [](const std::string& a, const std::string& b) {
+        auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            unsigned char x = fold(static_cast<unsigned char>(a[i])), y = fold(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        if (a.size() != b.size()) return a.size() < b.size();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        return false;
+    };
+    const char alphabet[] = "aAbByYzZ@[_`{~ 09\x7f\x80\xc3\xa9\xff";
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4000; ++i) {
+        std::string line = i > 0 && next() % 2 ? lines[next() % lines.size()].substr(0, next() % 18) : "";
+        for (unsigned n = next() % 20; n > 0; --n) line += alphabet[next() % (sizeof alphabet - 1)];
+        lines.push_back(line);
+    }
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    for (const std::string& line : lines) window->list->AddString(line.c_str());
+    std::vector<std::string> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), before);
+    EXPECT_EQ(linesOf(*window->list), expected);
+}
+
 TEST_F(Layer, UnsortedListsKeepTheOrderOfAdding) {
     Frame* frame = makeFrame();
     auto* window = make<ListWindow>(journal, frame, LBS_SORT);
