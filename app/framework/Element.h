@@ -99,6 +99,7 @@ public:
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
+bool dispatching();   // program code is on the stack
 LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam);
 // Dispatches a message made from a window-system event; true when the
 // response asked for the element's own default processing (or had none).

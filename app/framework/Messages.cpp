@@ -103,6 +103,8 @@ DispatchScope::~DispatchScope() {
 }
 
 
+bool dispatching() { return depth > 0; }
+
 LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!object) return 0;
     DispatchScope scope;

@@ -253,6 +253,9 @@ void runPending() {
         if (!PeekMessage(&msg)) break;
         DispatchMessage(&msg);
     }
+    // Objects and widgets go only from the top: inside a response (a box or
+    // dialog answered by the test) their own code may still be running.
+    if (dispatching()) return;
     flushDeletions();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
