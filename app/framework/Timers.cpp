@@ -11,8 +11,16 @@ const auto kStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
+// A timer may be killed by the response to its own tick: stopped at once,
+// deleted once its signal has returned.
+void dropTimer(QTimer* timer) {
+    timer->stop();
+    timer->disconnect();
+    timer->deleteLater();
+}
+
 void killTimers(ElementState* state) {
-    for (auto& [id, timer] : state->timers) delete timer;
+    for (auto& [id, timer] : state->timers) dropTimer(timer);
     state->timers.clear();
 }
 
@@ -44,7 +52,7 @@ bool KillTimer(HWND hwnd, UINT id) {
     if (!state) return false;
     auto it = state->timers.find(id);
     if (it == state->timers.end()) return false;
-    delete it->second;
+    dropTimer(it->second);
     state->timers.erase(it);
     return true;
 }
