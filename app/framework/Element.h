@@ -69,6 +69,7 @@ struct ElementState : layer::Element {
     QPointer<QMdiSubWindow> sub;     // MDI children
     QPointer<QMdiArea> area;         // frames: the client area
     bool destroying = false;
+    bool activeWhenDisabled = false; // MDI children: to be active again when enabled
     bool modal = false;
     bool modalEnded = false;
     int modalResult = IDCANCEL;
@@ -100,6 +101,9 @@ public:
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
 bool dispatching();   // program code is on the stack
+// Makes an MDI child the active one and gives it the keyboard focus, so that
+// the frame's next activation does not fall back on the child that had it.
+void activateChild(QMdiSubWindow* sub);
 LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam);
 // Dispatches a message made from a window-system event; true when the
 // response asked for the element's own default processing (or had none).

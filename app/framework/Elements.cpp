@@ -225,8 +225,7 @@ bool createElement(TWindowsObject* object, bool modal) {
     case Kind::MdiChild:
         if ((state->style & WS_VISIBLE) && state->sub) {
             state->sub->show();
-            if (ElementState* frame = stateOf(state->parent); frame && frame->area)
-                frame->area->setActiveSubWindow(state->sub);
+            activateChild(state->sub);
         }
         break;
     case Kind::ListBox:
@@ -419,6 +418,16 @@ void defaultProcessing(TWindowsObject* object, TMessage& msg) {
     default:
         break;
     }
+}
+
+}  // namespace layer
+
+namespace layer {
+
+void activateChild(QMdiSubWindow* sub) {
+    if (!sub) return;
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    if (QWidget* inner = sub->widget()) inner->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace layer

@@ -152,7 +152,7 @@ bool ShowWindow(HWND hwnd, int showCmd) {
             w->activateWindow();
         } else if (QMdiArea* area = areaOf(e)) {
             // A child brought back comes to the front of the others.
-            area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w));
+            if (area) activateChild(qobject_cast<QMdiSubWindow*>(w));
         }
         break;
     case SW_SHOW:
@@ -172,7 +172,16 @@ bool EnableWindow(HWND hwnd, bool enable) {
     if (!e || !e->outer) return false;
     QWidget* w = e->outer;
     bool wasDisabled = w->testAttribute(Qt::WA_ForceDisabled);
+    // Disabling the active child moves Qt's focus, and with it the activation,
+    // to another child; a child that was active comes back when enabled.
+    auto* state = e->kind == Kind::MdiChild ? static_cast<ElementState*>(e) : nullptr;
+    QMdiArea* area = state && state->sub ? state->sub->mdiArea() : nullptr;
+    if (area && !enable && !wasDisabled) state->activeWhenDisabled = area->activeSubWindow() == state->sub;
     w->setEnabled(enable);
+    if (area && enable && state->activeWhenDisabled) {
+        state->activeWhenDisabled = false;
+        activateChild(state->sub);
+    }
     if (!enable && w->isWindow()) {
         // Windows of their own that this one owns (a splash, a dialog) keep
         // their input: only this window and what lives inside it is disabled.

@@ -1197,6 +1197,21 @@ TEST_F(Layer, TheWindowPopUpListsTheChildrenAndBringsOneBack) {
     EXPECT_TRUE(seams::menuBar(frame->HWindow).left[1].items[4].checked);
 }
 
+TEST_F(Layer, AChildActiveWhenDisabledIsActiveAgainWhenEnabled) {
+    Frame* frame = makeFrame();
+    Window* one = make<Window>(journal, "one", frame, "One");
+    Window* two = make<Window>(journal, "two", frame, "Two");
+    seams::runPending();
+    ASSERT_EQ(GetFocus(), two->HWindow);
+    // A window busy with a long task disables itself and enables itself again.
+    EnableWindow(two->HWindow, false);
+    seams::runPending();
+    EnableWindow(two->HWindow, true);
+    seams::runPending();
+    EXPECT_EQ(GetFocus(), two->HWindow);
+    (void)one;
+}
+
 TEST_F(Layer, TheFrameTilesCascadesAndArrangesItsChildren) {
     Frame* frame = makeFrame();
     std::vector<Window*> children;
@@ -1218,6 +1233,17 @@ TEST_F(Layer, TheFrameTilesCascadesAndArrangesItsChildren) {
     seams::chooseMenuItem(frame->HWindow, CM_CASCADECHILDREN);
     seams::runPending();
     EXPECT_TRUE(overlap(rectOf(children[0]), rectOf(children[1])));
+    RECT frameClient;
+    GetClientRect(frame->ClientWnd(), &frameClient);
+    for (Window* child : children) {
+        // Stacked, not shrunk to their title bars: each keeps most of the client area.
+        RECT inner;
+        GetClientRect(child->HWindow, &inner);
+        EXPECT_GE(inner.bottom, frameClient.bottom / 2) << child->HWindow;
+        EXPECT_GE(inner.right, frameClient.right / 2) << child->HWindow;
+    }
+    EXPECT_LT(rectOf(children[0]).top, rectOf(children[1]).top);
+    EXPECT_LT(rectOf(children[1]).left, rectOf(children[2]).left);
 
     ShowWindow(children[0]->HWindow, SW_MINIMIZE);
     ShowWindow(children[2]->HWindow, SW_MINIMIZE);
