@@ -2,6 +2,7 @@
 
 // The pictures, written by icons/draw.py.
 #include "icons/bmp_1100.xpm"
+#include "icons/bmp_1901.xpm"
 #include "icons/ico_catalog.xpm"
 #include "icons/ico_catidx.xpm"
 #include "icons/ico_details.xpm"
@@ -105,7 +106,7 @@ const ResourceTable& programResources()
             {"ICO_CATALOG", ico_catalog},
             {"ICO_DETAILS", ico_details},
         },
-        {{"#1100", bmp_1100}},
+        {{"#1100", bmp_1100}, {"#1901", bmp_1901}},
     };
     return table;
 }

@@ -317,12 +317,46 @@ def bmp_1100():
     return cv
 
 
+def bmp_1901():
+    """The message dialog's attention sign: a yellow warning triangle with a
+    black rim and a bold black exclamation mark, casting a grey shadow on the
+    dialog grey. Square and a little narrower than the picture button of the
+    dialog's 8-point font, so the button centres it pixel for pixel."""
+    cv = Canvas(32, 32, "s")
+    top, bottom = 1, 29
+
+    def span(y):
+        # Two rows per step: clean diagonal edges, apex two pixels wide.
+        hw = 1 + (y - top) // 2
+        return 16 - hw, 15 + hw
+
+    rows = {y: span(y) for y in range(top, bottom + 1)}
+    # the two lower corners blunted
+    rows[bottom] = (rows[bottom][0] + 1, rows[bottom][1] - 1)
+    # the shadow, one pixel down and to the right, then the rim and the face
+    for y, (a, b) in rows.items():
+        cv.rect(a + 1, y + 1, b + 1, y + 1, "g")
+    for y, (a, b) in rows.items():
+        cv.rect(a, y, b, y, "k")
+        if top + 1 < y < bottom:
+            cv.rect(a + 1, y, b - 1, y, "y")
+    # the exclamation mark: a bar narrowing downwards, then a round dot
+    cv.rect(15, 9, 16, 9, "k")
+    cv.rect(14, 10, 17, 17, "k")
+    cv.rect(15, 18, 16, 21, "k")
+    cv.rect(15, 24, 16, 24, "k")
+    cv.rect(14, 25, 17, 26, "k")
+    cv.rect(15, 27, 16, 27, "k")
+    return cv
+
+
 PICTURES = [
     ("ico_morlevix", "ICO_MORLEVIX, 32x32", ico_morlevix),
     ("ico_catidx", "ICO_CATIDX, 32x32", ico_catidx),
     ("ico_catalog", "ICO_CATALOG, 32x32", ico_catalog),
     ("ico_details", "ICO_DETAILS, 32x32", ico_details),
     ("bmp_1100", "bitmap 1100, 96x96", bmp_1100),
+    ("bmp_1901", "bitmap 1901, 32x32", bmp_1901),
 ]
 
 
