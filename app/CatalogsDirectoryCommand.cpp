@@ -1,11 +1,12 @@
 #include "CatalogsDirectoryCommand.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "TMainFrame.h"
 #include "app/framework/TApplication.h"
 #include "app/framework/TInputDialog.h"
+#include "support/HomePath.h"
 #include "support/PrivateProfile.h"
 #include "windows/HandOver.h"
 #include "windows/TIdxWindow.h"
@@ -18,18 +19,6 @@ constexpr const char* kCaption = "Catalogs directory";
 // What the working text can hold; a home expansion must not store more.
 constexpr std::size_t kLongestValue = 255;
 }  // namespace
-
-std::string TCatalogsDirectoryCommand::expandHome(const std::string& text) {
-    if (text.empty() || text[0] != '~') return text;
-    if (text.size() > 1 && text[1] != '/') return text;   // "~name" is left alone
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') return {};
-    std::string expanded = home;
-    const std::string rest = text.substr(1);
-    // "~/x" on a home of "/" must not give "//x".
-    if (!expanded.empty() && expanded.back() == '/' && !rest.empty()) expanded.pop_back();
-    return expanded + rest;
-}
 
 void TCatalogsDirectoryCommand::run(TMainFrame& frame) {
     char text[256] = {};

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 class TMainFrame;
 
@@ -9,8 +8,4 @@ class TMainFrame;
 class TCatalogsDirectoryCommand {
 public:
     static void run(TMainFrame& frame);
-
-    // The text as it is stored: a leading "~" (alone or before '/') becomes the
-    // home directory. Empty when that cannot be done (no home directory).
-    static std::string expandHome(const std::string& text);
 };

@@ -1,5 +1,4 @@
 #include "TIdxWindow.h"
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,25 +6,13 @@
 #include "catalog/CatalogDirectory.h"
 #include "catalog/CatalogHeader.h"
 #include "support/FileOf.h"
+#include "support/HomePath.h"
 #include "support/PrivateProfile.h"
 #include "HandOver.h"
 #include "ListFont.h"
 #include "ListPlacement.h"
 #include "TCatalogWnd.h"
 #include "TErrorDialog.h"
-
-namespace {
-
-// The directory text is a prefix: a file name goes straight after it. Only a
-// leading "~" is expanded, as everywhere a path is taken from the user.
-std::string expandHome(const char* text) {
-    if (text[0] != '~' || (text[1] != '\0' && text[1] != '/')) return text;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return text;
-    return std::string(home) + (text + 1);
-}
-
-}  // namespace
 
 TIdxWindow::TIdxWindow(TWindowsObject* parent, const char* title) : TBWindow(parent, title) {
     RECT client;   // the window does not exist yet; its first WM_SIZE places the list
@@ -65,6 +52,7 @@ void TIdxWindow::collectCatalogs() {
                        MB_ICONINFORMATION | MB_OK);
         return;
     }
+    // The directory text is a prefix: a file name goes straight after it.
     const std::string dir = expandHome(dirText);
     const std::vector<std::string> names = catalogdir::candidates(dir);
 
