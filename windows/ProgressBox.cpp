@@ -13,21 +13,20 @@ void ProgressBox::setItemText(int id, const char* text) {
 }
 
 void ProgressBox::repaintNow() {
-    DWORD now = GetTickCount();
+    const DWORD now = GetTickCount();
     // Unsigned difference: right across the wrap of the tick count too.
     if (painted_ && now - lastPaint_ < minRepaintGap) return;
+    paint(now);
+}
+
+void ProgressBox::flush() {
+    if (stale_) paint(GetTickCount());
+}
+
+void ProgressBox::paint(DWORD now) {
     UpdateWindow(box_);
     painted_ = true;
     stale_ = false;
     lastPaint_ = now;
-    ++repaints_;
-}
-
-void ProgressBox::flush() {
-    if (!stale_) return;
-    UpdateWindow(box_);
-    painted_ = true;
-    stale_ = false;
-    lastPaint_ = GetTickCount();
     ++repaints_;
 }

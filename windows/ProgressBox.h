@@ -10,9 +10,6 @@ class ProgressBox : public ProgressView {
 public:
     static constexpr DWORD minRepaintGap = 16;   // milliseconds
 
-    ProgressBox() = default;
-    explicit ProgressBox(HWND box) : box_(box) {}
-
     void attach(HWND box);          // a new box; the next repaint comes at once
     HWND box() const { return box_; }
 
@@ -23,6 +20,8 @@ public:
     int repaints() const { return repaints_; }
 
 private:
+    void paint(DWORD now);
+
     HWND box_ = 0;
     bool painted_ = false;          // repainted at least once since attach
     bool stale_ = false;            // written since the last repaint
