@@ -1,5 +1,4 @@
 #include "TCatalogWnd.h"
-#include <cstring>
 #include <map>
 #include <vector>
 #include "app/framework/TApplication.h"
@@ -7,6 +6,7 @@
 #include "HandOver.h"
 #include "ListFont.h"
 #include "ListPlacement.h"
+#include "SelectedItem.h"
 #include "TDetailWnd.h"
 
 HFONT TCatalogWnd::listFont = 0;
@@ -113,21 +113,7 @@ void TCatalogWnd::ListNotify(RTMessage msg) {
 
 void TCatalogWnd::WMOpenEntry(RTMessage) {
     if (!catalog) return;
-    const int index = list->GetSelIndex();
-    if (index < 0) return;
-    const int length = list->GetStringLen(index);
-    if (length < 0) return;
-    std::vector<char> text(std::size_t(length) + 1, '\0');
-    if (list->GetSelString(text.data(), int(text.size())) < 0) return;
-
-    OwnList<CatalogEntry>& entries = catalog->entries();
-    CatalogEntry* chosen = nullptr;
-    for (entries.tofirst(); !entries.offright(); entries.toright()) {
-        if (std::strcmp(entries.item()->title(), text.data()) == 0) {
-            chosen = entries.item();
-            break;
-        }
-    }
+    CatalogEntry* chosen = selectedItem(*list, catalog->entries());
     if (!chosen) return;
 
     if (HWND detail = chosen->detailWindow()) {

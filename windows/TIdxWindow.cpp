@@ -11,6 +11,7 @@
 #include "HandOver.h"
 #include "ListFont.h"
 #include "ListPlacement.h"
+#include "SelectedItem.h"
 #include "TCatalogWnd.h"
 #include "TErrorDialog.h"
 
@@ -90,20 +91,7 @@ void TIdxWindow::collectCatalogs() {
 }
 
 void TIdxWindow::openSelectedCatalog() {
-    const int index = list->GetSelIndex();
-    if (index < 0) return;
-    const int length = list->GetStringLen(index);
-    if (length < 0) return;
-    std::vector<char> text(std::size_t(length) + 1, '\0');
-    if (list->GetSelString(text.data(), int(text.size())) < 0) return;
-
-    TCatalog* chosen = nullptr;
-    for (catalogs.tofirst(); !catalogs.offright(); catalogs.toright()) {
-        if (std::strcmp(catalogs.item()->title(), text.data()) == 0) {
-            chosen = catalogs.item();
-            break;
-        }
-    }
+    TCatalog* chosen = selectedItem(*list, catalogs);
     if (!chosen) return;
 
     if (chosen->window()) {
