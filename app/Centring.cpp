@@ -19,6 +19,11 @@ RECT centredIn(const RECT& windowRect, int screenWidth, int screenHeight) {
     return RECT{x, y, x + width, y + height};
 }
 
-RECT centredOnScreen(const RECT& windowRect) {
-    return centredIn(windowRect, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+void centreOnScreen(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const RECT centred =
+        centredIn(rect, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    MoveWindow(window, centred.left, centred.top, centred.right - centred.left,
+               centred.bottom - centred.top, false);
 }

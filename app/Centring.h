@@ -6,5 +6,6 @@
 // toward zero, as the frame and the splash have always been placed.
 RECT centredIn(const RECT& windowRect, int screenWidth, int screenHeight);
 
-// The same on the screen that GetSystemMetrics reports.
-RECT centredOnScreen(const RECT& windowRect);
+// Moves the window, without repainting it, to where it stands centred on the
+// screen that GetSystemMetrics reports.
+void centreOnScreen(HWND window);

@@ -55,11 +55,7 @@ void TMainFrame::SetupWindow() {
     SettingUp = true;
     PostMessage(HWindow, WM_SHOWSPLASH, 0, 0);
 
-    RECT rect;
-    GetWindowRect(HWindow, &rect);
-    const RECT centred = centredOnScreen(rect);
-    MoveWindow(HWindow, centred.left, centred.top, centred.right - centred.left,
-               centred.bottom - centred.top, false);
+    centreOnScreen(HWindow);
 
     // Directly, not queued: the index window and its first scan come before the
     // frame is shown.

@@ -9,11 +9,7 @@ TStatusDialog::TStatusDialog(TWindowsObject* parent, const char* resourceName)
 
 void TStatusDialog::SetupWindow() {
     TDialog::SetupWindow();
-    RECT rect;
-    GetWindowRect(HWindow, &rect);
-    const RECT centred = centredOnScreen(rect);
-    MoveWindow(HWindow, centred.left, centred.top, centred.right - centred.left,
-               centred.bottom - centred.top, false);
+    centreOnScreen(HWindow);
 }
 
 void TStatusDialog::WMDestroy(RTMessage msg) {
