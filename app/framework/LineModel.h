@@ -20,7 +20,6 @@ public:
     // Merges the waiting batch; returns where the line at row keepRow went.
     int merge(int keepRow = -1);
     const std::string* line(int index) const;   // among the merged lines
-    void setSorted(bool sorted) { sorted_ = sorted; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
