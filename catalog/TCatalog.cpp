@@ -13,17 +13,6 @@ const char* orEmpty(const char* text) { return text ? text : ""; }
 // The control of the progress box that shows the running count.
 constexpr int kProgressCount = 8019;
 
-// The search patterns, made once: a pattern given as a plain text would be
-// turned into a temporary string on every search of every line.
-struct Patterns {
-    Str slash{"/"}, colon{":"}, comma{","}, closeBracket{"]"}, title{"Title"}, keywords{"Keywords"};
-};
-
-const Patterns& patterns() {
-    static const Patterns instance;
-    return instance;
-}
-
 bool endsWithLineEnd(const char* text, std::size_t length) {
     return length != 0 && text[length - 1] == '\n';
 }
@@ -112,8 +101,8 @@ private:
 // Where a key word first stands in the current line, or -1. Most lines hold
 // neither key word, and a line without the word's first letter cannot hold
 // it: that quick test spares them the full search.
-Str::pos findKeyWord(LineSource& source, const Str& word) {
-    if (!std::strchr(source.text(), word.at(0))) return -1;
+Str::pos findKeyWord(LineSource& source, const char* word) {
+    if (!std::strchr(source.text(), word[0])) return -1;
     return source.line().find(word, 0);
 }
 
@@ -165,20 +154,19 @@ void cut(std::string& field, const Str& line, int from, int to) {
 // Total bytes, download count and upload date from the line after an entry
 // header, whatever that line holds.
 void parseFileLine(const Str& line, WorkingEntry& entry) {
-    const Patterns& p = patterns();
-    const Str::pos slash = line.find(p.slash, 0);
+    const Str::pos slash = line.find("/", 0);
     cut(entry.filename, line, 0, slash - 1);
 
-    const Str::pos colon1 = line.find(p.colon, 0);
-    const Str::pos comma1 = line.find(p.comma, colon1);
+    const Str::pos colon1 = line.find(":", 0);
+    const Str::pos comma1 = line.find(",", colon1);
     cut(entry.totalBytes, line, colon1 + 1, comma1 - 1);
 
-    const Str::pos colon2 = line.find(p.colon, comma1);
-    const Str::pos comma2 = line.find(p.comma, colon2);
+    const Str::pos colon2 = line.find(":", comma1);
+    const Str::pos comma2 = line.find(",", colon2);
     cut(entry.downloadCount, line, colon2 + 1, comma2 - 1);
 
     // The date's comma is the count's own whenever the count has one.
-    const Str::pos comma3 = comma2 != -1 ? comma2 : line.find(p.comma, 0);
+    const Str::pos comma3 = comma2 != -1 ? comma2 : line.find(",", 0);
     if (comma3 == -1) {
         entry.dateUploaded = "N/A";
     } else {
@@ -189,7 +177,7 @@ void parseFileLine(const Str& line, WorkingEntry& entry) {
 // The value after a key word's colon, to the end of the line. Without a colon
 // after the key word the value starts at the line's beginning.
 void cutValue(std::string& field, const Str& line, Str::pos keyWord) {
-    const Str::pos colon = line.find(patterns().colon, keyWord);
+    const Str::pos colon = line.find(":", keyWord);
     cut(field, line, colon + 1, line.length());
 }
 
@@ -231,7 +219,6 @@ void TCatalog::close() {
 }
 
 bool TCatalog::buildIndex() {
-    const Patterns& p = patterns();
     WorkingEntry entry;
     bool complete = false;
 
@@ -254,18 +241,18 @@ bool TCatalog::buildIndex() {
         if (source.first() == '[') {
             complete = false;
             const Str& header = source.line();
-            cut(entry.owner, header, 0, header.find(p.closeBracket, 0));
+            cut(entry.owner, header, 0, header.find("]", 0));
             source.next();
             parseFileLine(source.line(), entry);
         }
 
-        const Str::pos title = findKeyWord(source, p.title);
+        const Str::pos title = findKeyWord(source, "Title");
         if (title != -1) {
             cutValue(entry.title, source.line(), title);
             if (entry.title[0] == '\n') entry.title = entry.filename;
         }
 
-        const Str::pos keywords = findKeyWord(source, p.keywords);
+        const Str::pos keywords = findKeyWord(source, "Keywords");
         if (keywords != -1) {
             cutValue(entry.keywords, source.line(), keywords);
             source.next();
