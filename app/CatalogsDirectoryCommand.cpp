@@ -4,8 +4,8 @@
 #include <string>
 
 #include "TMainFrame.h"
-#include "app/framework/TApplication.h"
-#include "app/framework/TInputDialog.h"
+#include "framework/TApplication.h"
+#include "framework/TInputDialog.h"
 #include "support/HomePath.h"
 #include "support/PrivateProfile.h"
 #include "windows/HandOver.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/Win.h"
+#include "framework/Win.h"
 
 // Where a window of the given rectangle stands when centred: x rounded to a
 // multiple of 8 (halves up), both halvings on 16-bit signed values truncating

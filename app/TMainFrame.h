@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "app/framework/TMDIFrame.h"
+#include "framework/TMDIFrame.h"
 
 class TStatusDialog;
 class TIdxWindow;

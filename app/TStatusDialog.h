@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/TDialog.h"
+#include "framework/TDialog.h"
 
 // The program's name box: modeless as the start-up splash over the disabled
 // frame, modal as the About box. It stands centred on the screen, and when it

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/TApplication.h"
+#include "framework/TApplication.h"
 
 // The viewer's application object: it makes the main frame and can serve the
 // queue from inside a response, which the start-up splash needs.

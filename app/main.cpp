@@ -1,5 +1,5 @@
 #include "TViewerApp.h"
-#include "app/framework/TApplication.h"
+#include "framework/TApplication.h"
 #include "resources/ProgramResources.h"
 
 // The command line is not read: every start is the same.

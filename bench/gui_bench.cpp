@@ -17,10 +17,10 @@
 #include <map>
 #include <string>
 
-#include "app/framework/TApplication.h"
-#include "app/framework/TDialog.h"
-#include "app/framework/TMDIFrame.h"
-#include "app/framework/TestSeams.h"
+#include "framework/TApplication.h"
+#include "framework/TDialog.h"
+#include "framework/TMDIFrame.h"
+#include "framework/testing/TestSeams.h"
 #include "bench/CatalogGenerator.h"
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own resources: the main menu, the dialog templates, the icons
 // and the splash picture, as one table for the window layer.
-#include "app/framework/Resources.h"
+#include "framework/Resources.h"
 
 // Adds the program's table to the layer's lookups; later calls do nothing.
 void registerProgramResources();

@@ -2,7 +2,7 @@
 // The program-wide hand-over between child windows and the main frame: a child
 // that wants a new window stores what it chose in a slot and posts a private
 // message to the frame, which makes the window. No slot is cleared after use.
-#include "app/framework/Win.h"
+#include "framework/Win.h"
 
 class TCatalog;
 class CatalogEntry;

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "app/framework/Win.h"
+#include "framework/Win.h"
 
 // The font of the lists that show catalog data. Every window that sets up a
 // list makes a new font from the request and takes one use of it; the font is

@@ -1,6 +1,6 @@
 #pragma once
 #include <algorithm>
-#include "app/framework/Win.h"
+#include "framework/Win.h"
 
 // Where the index and catalog windows keep their list: 10 pixels in from the
 // left, top and right of the client area, down to its bottom edge.

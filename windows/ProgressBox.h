@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/Win.h"
+#include "framework/Win.h"
 #include "catalog/ProgressView.h"
 
 // What the index build writes into the "Building index" box. The count goes

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstring>
 #include <string>
-#include "app/framework/TListBox.h"
+#include "framework/TListBox.h"
 #include "support/OwnList.h"
 
 // The item whose title is the text of the list's selected line: the first

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/TListBox.h"
+#include "framework/TListBox.h"
 
 // A catalog window's list: Enter asks the window to open the selected entry.
 class TCatalogListBox : public TListBox {

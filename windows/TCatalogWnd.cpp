@@ -1,8 +1,8 @@
 #include "TCatalogWnd.h"
 #include <map>
 #include <vector>
-#include "app/framework/TApplication.h"
-#include "app/framework/TDialog.h"
+#include "framework/TApplication.h"
+#include "framework/TDialog.h"
 #include "HandOver.h"
 #include "ListFont.h"
 #include "ListPlacement.h"

@@ -1,7 +1,7 @@
 #include "TDetailWnd.h"
 #include <algorithm>
 #include <string>
-#include "app/framework/TApplication.h"
+#include "framework/TApplication.h"
 #include "ListFont.h"
 
 HFONT TDetailWnd::listFont = 0;

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/framework/TBWindow.h"
-#include "app/framework/TListBox.h"
+#include "framework/TBWindow.h"
+#include "framework/TListBox.h"
 #include "catalog/CatalogEntry.h"
 #include "TRibbonDialog.h"
 

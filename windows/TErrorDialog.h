@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/TDialog.h"
+#include "framework/TDialog.h"
 
 // The program's own modal message box on DLG_ERROR: a caption naming the
 // operation, a text saying what went wrong, and OK. Run it through ExecDialog.

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/TListBox.h"
+#include "framework/TListBox.h"
 
 // The index window's list: Enter asks the window to open the selected catalog.
 class TIdxListBox : public TListBox {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "app/framework/TApplication.h"
+#include "framework/TApplication.h"
 #include "catalog/CatalogDirectory.h"
 #include "catalog/CatalogHeader.h"
 #include "support/FileOf.h"

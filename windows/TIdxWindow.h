@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/TBWindow.h"
+#include "framework/TBWindow.h"
 #include "catalog/TCatalog.h"
 #include "support/OwnList.h"
 #include "TIdxListBox.h"

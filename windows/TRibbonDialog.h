@@ -1,5 +1,5 @@
 #pragma once
-#include "app/framework/TDialog.h"
+#include "framework/TDialog.h"
 #include "catalog/CatalogEntry.h"
 
 // The field panel at the top of a detail window: the entry's owner, file name,

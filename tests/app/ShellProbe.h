@@ -16,8 +16,8 @@
 
 #include "app/TMainFrame.h"
 #include "app/TViewerApp.h"
-#include "app/framework/TApplication.h"
-#include "app/framework/TestSeams.h"
+#include "framework/TApplication.h"
+#include "framework/testing/TestSeams.h"
 #include "resources/ProgramResources.h"
 #include "windows/HandOver.h"
 #include "windows/TIdxWindow.h"

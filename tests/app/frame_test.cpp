@@ -2,8 +2,8 @@
 
 #include "ShellProbe.h"
 #include "app/Centring.h"
-#include "app/framework/Resources.h"
-#include "app/framework/TDialog.h"
+#include "framework/Resources.h"
+#include "framework/TDialog.h"
 #include "windows/TCatalogWnd.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/TMainFrame.h"
 #include "app/TViewerApp.h"
-#include "app/framework/TestSeams.h"
+#include "framework/testing/TestSeams.h"
 #include "resources/ProgramResources.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"

@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "app/framework/Resources.h"
-#include "app/framework/TApplication.h"
-#include "app/framework/TBWindow.h"
-#include "app/framework/TDialog.h"
-#include "app/framework/TInputDialog.h"
-#include "app/framework/TListBox.h"
-#include "app/framework/TMDIFrame.h"
-#include "app/framework/TWindow.h"
-#include "app/framework/TestSeams.h"
+#include "framework/Resources.h"
+#include "framework/TApplication.h"
+#include "framework/TBWindow.h"
+#include "framework/TDialog.h"
+#include "framework/TInputDialog.h"
+#include "framework/TListBox.h"
+#include "framework/TMDIFrame.h"
+#include "framework/TWindow.h"
+#include "framework/testing/TestSeams.h"
 #include "support/Alert.h"
 #include "support/WindowLink.h"
 

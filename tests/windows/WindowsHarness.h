@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/framework/TApplication.h"
-#include "app/framework/TMDIFrame.h"
-#include "app/framework/TestSeams.h"
+#include "framework/TApplication.h"
+#include "framework/TMDIFrame.h"
+#include "framework/testing/TestSeams.h"
 #include "resources/ProgramResources.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"

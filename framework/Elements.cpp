@@ -27,6 +27,11 @@ std::unique_ptr<ElementState> ElementState::detach(TWindowsObject* object) {
 
 namespace layer {
 
+Seams& seamState() {
+    static Seams s;
+    return s;
+}
+
 namespace {
 
 const QColor kDialogGrey(192, 192, 192);

@@ -13,7 +13,7 @@
 #include <vector>
 #include "Resources.h"
 #include "TWindowsObject.h"
-#include "TestSeams.h"
+#include "testing/TestSeams.h"
 
 class QTimer;
 class QMdiSubWindow;

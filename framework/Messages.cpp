@@ -11,7 +11,7 @@
 #include <optional>
 #include "Element.h"
 #include "TApplication.h"
-#include "TestSeams.h"
+#include "testing/TestSeams.h"
 
 namespace layer {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "Win.h"
+#include "framework/Win.h"
 
 class TWindowsObject;
 

@@ -14,7 +14,7 @@
 #include "DialogWindow.h"
 #include "Element.h"
 #include "PanelWidget.h"
-#include "TestSeams.h"
+#include "testing/TestSeams.h"
 
 namespace layer {
 

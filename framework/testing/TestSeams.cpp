@@ -12,17 +12,12 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <algorithm>
-#include "Element.h"
-#include "HelpViewer.h"
-#include "LineModel.h"
-#include "ListView.h"
+#include "framework/Element.h"
+#include "framework/HelpViewer.h"
+#include "framework/LineModel.h"
+#include "framework/ListView.h"
 
 namespace layer {
-
-Seams& seamState() {
-    static Seams s;
-    return s;
-}
 
 HelpViewer* helpViewer();   // Help.cpp
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include "Element.h"
 #include "TDialog.h"
-#include "TestSeams.h"
+#include "testing/TestSeams.h"
 #include "support/Alert.h"
 #include "support/WindowLink.h"
 
