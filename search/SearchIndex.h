@@ -1,0 +1,81 @@
+#pragma once
+// The search index over every entry of every catalog of the catalogs
+// directory: an SQLite database with FTS5 tables, kept as a cache in
+// $XDG_CACHE_HOME/morlevix/. No Qt here.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace search {
+
+enum class Order { Relevance, Date, Downloads, Size, Title, File, Catalog };
+
+// One matching entry. Texts are UTF-8, decoded as the display decodes them
+// (valid UTF-8 as it is, anything else as Windows-1252).
+struct Hit {
+    std::string catalogPath;    // the .CAT file, full path as the directory scan makes it
+    std::string catalogTitle;
+    long place = 0;             // 0-based position of the entry in its file (first entry: 0)
+    std::string owner, file, title, keywords, date;   // date: the catalog's own text
+    std::string downloads, bytes;                     // the catalog's own texts
+    long long downloadCount = 0, totalBytes = 0;      // as numbers
+};
+
+struct Results {
+    std::vector<Hit> hits;      // at most the limit asked for, in the order asked for
+    long total = 0;             // all matches, whatever the limit
+    long catalogs = 0;          // catalogs holding at least one match
+};
+
+// Where the index stands, for the Find window's status line.
+struct Status {
+    bool indexing = false;
+    int done = 0, total = 0;                 // catalogs checked of all candidates
+    std::string note;                        // a short note on a bad state, or ""
+    std::vector<std::string> unreadable;     // catalogs skipped because they could not be read
+};
+
+class SearchIndex {
+public:
+    // Opens the index in cacheDir (empty: $XDG_CACHE_HOME/morlevix, else
+    // ~/.cache/morlevix). Never fails: a folder that cannot be written keeps the
+    // index in memory, a damaged file is set aside and rebuilt; note() says so.
+    explicit SearchIndex(std::string cacheDir = {});
+    ~SearchIndex();
+    SearchIndex(const SearchIndex&) = delete;
+    SearchIndex& operator=(const SearchIndex&) = delete;
+
+    // Brings the index up to date with the catalogs of directory, on the
+    // calling thread: new and changed catalogs (size, modification time or
+    // inode) are read with the catalog parser, removed ones leave the index.
+    void update(const std::string& directory);
+
+    // The same on a worker thread with a connection of its own; status() and
+    // find() go on answering meanwhile. A second call while one runs restarts
+    // it once the running pass ends.
+    void updateInBackground(const std::string& directory);
+    bool indexing() const;
+    void waitForUpdate();
+    Status status() const;
+
+    // Re-indexes one catalog if it changed since it was indexed (a result
+    // never opens a wrong entry). True when the index holds it afterwards.
+    bool refreshCatalog(const std::string& catalogPath);
+
+    // Any text the user types is safe here: the worst it gives is no match.
+    Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,
+                 long limit = 500) const;
+
+    const std::string& databasePath() const;   // "" when in memory
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace search
