@@ -53,10 +53,25 @@ struct Element {
 
 }  // namespace layer
 
+namespace layer {
+
+// How one kind of window is made; each window class names its own. build
+// makes the widgets into the state (false: the window cannot be made);
+// attached runs once the element has its handle; reveal shows it, as its
+// style asks, after the program's set-up.
+struct CreationStep {
+    bool (*build)(ElementState& state, TWindowsObject& object, bool modal);
+    void (*attached)(ElementState& state, TWindowsObject& object);
+    void (*reveal)(ElementState& state);
+};
+
+}  // namespace layer
+
 struct ElementState : layer::Element {
     // The layer's way to a window object's element (it is the one friend).
     static void attach(TWindowsObject* object, std::unique_ptr<ElementState> state);
     static std::unique_ptr<ElementState> detach(TWindowsObject* object);
+    static const layer::CreationStep& creationStepOf(TWindowsObject& object);
 
     std::map<UINT, QTimer*> timers;
     HWND activeChild = 0;            // frames: the active child as last reported
@@ -205,6 +220,8 @@ bool buildDialog(ElementState* state, TWindowsObject* dialog, const char* resour
 int runModal(TWindowsObject* dialog);
 void registerDialogItems(ElementState* state);
 QWidget* parentWidgetOf(TWindowsObject* object);   // where a child of it lives
+void settle(QWidget* widget);   // laid out now, even while hidden
+void revealWhenVisible(ElementState& state);   // shown when its style says WS_VISIBLE
 void buildMenu(ElementState* frame, const MenuTemplate& menu, int childMenuPos);
 void refreshChildMenu(ElementState* frame);
 void ensureWindowSystem();

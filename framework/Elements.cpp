@@ -2,20 +2,14 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
-#include "ChildFrame.h"
 #include "Element.h"
-#include "FrameWidget.h"
 #include "ListView.h"
-#include "TDialog.h"
-#include "TListBox.h"
-#include "TMDIFrame.h"
-#include "TWindow.h"
-#include "WindowWidget.h"
 
 void ElementState::attach(TWindowsObject* object, std::unique_ptr<ElementState> state) {
     object->element_ = std::move(state);
@@ -23,6 +17,10 @@ void ElementState::attach(TWindowsObject* object, std::unique_ptr<ElementState> 
 
 std::unique_ptr<ElementState> ElementState::detach(TWindowsObject* object) {
     return std::move(object->element_);
+}
+
+const layer::CreationStep& ElementState::creationStepOf(TWindowsObject& object) {
+    return object.creationStep();
 }
 
 namespace layer {
@@ -43,37 +41,16 @@ void paintGrey(QWidget* w) {
     w->setAutoFillBackground(true);
 }
 
-TMDIFrame* frameParent(TWindowsObject* object) {
-    return object->Parent && object->Parent->HWindow ? dynamic_cast<TMDIFrame*>(object->Parent) : nullptr;
-}
-
-// Where the next child of the client area goes: 60% of its size, each one
-// a title bar lower and to the right than the one before.
-QRect defaultChildGeometry(QMdiArea* area) {
-    QSize view = area->viewport()->size();
-    if (view.width() < 100 || view.height() < 100) view = area->size();
-    int w = std::max(200, view.width() * 6 / 10);
-    int h = std::max(150, view.height() * 6 / 10);
-    int step = 24;
-    int n = 0;
-    for (QMdiSubWindow* s : area->subWindowList())
-        if (!s->isHidden()) ++n;
-    int places = std::max(1, std::min((view.width() - w) / step, (view.height() - h) / step) + 1);
-    int k = n % places;
-    return QRect(k * step, k * step, w, h);
-}
+}  // namespace
 
 void settle(QWidget* w) {
     // Lay out now, even while hidden, so that sizes read right away are true.
     if (QLayout* l = w->layout()) l->activate();
 }
 
-HWND handleOfSub(QMdiSubWindow* sub) {
-    Element* e = sub ? elementOfWidget(sub) : nullptr;
-    return e ? e->hwnd : 0;
+void revealWhenVisible(ElementState& state) {
+    if ((state.style & WS_VISIBLE) && state.outer) state.outer->show();
 }
-
-}  // namespace
 
 QWidget* parentWidgetOf(TWindowsObject* object) {
     if (!object) return nullptr;
@@ -81,6 +58,8 @@ QWidget* parentWidgetOf(TWindowsObject* object) {
     return s ? s->widget.data() : nullptr;
 }
 
+// Every window is made in the same order: widgets, handle, the program's
+// set-up, the first size and showing; what its kind adds comes from its step.
 bool createElement(TWindowsObject* object, bool modal) {
     if (!object) return false;
     if (object->HWindow) return true;
@@ -90,105 +69,16 @@ bool createElement(TWindowsObject* object, bool modal) {
         if (object->Status == 0) object->Status = -1;
         return false;
     }
+    const CreationStep& step = ElementState::creationStepOf(*object);
     WNDCLASS wc;
     object->GetWindowClass(wc);
     auto owned = std::make_unique<ElementState>();
     ElementState* state = owned.get();
     state->object = object;
     if (object->Parent) state->parent = object->Parent->HWindow;
-    QWidget* parentWidget = parentWidgetOf(object->Parent);
-    std::unique_ptr<Element> client;
-
-    if (auto* dialog = dynamic_cast<TDialog*>(object)) {
-        if (!buildDialog(state, object, dialog->ResourceName(), modal)) {
-            if (object->Status == 0) object->Status = -1;
-            return false;
-        }
-    } else if (auto* frame = dynamic_cast<TMDIFrame*>(object)) {
-        auto* w = new FrameWidget;
-        w->winId();   // the platform window now, so that its frame is known
-        state->kind = Kind::Frame;
-        state->widget = state->outer = w;
-        state->style = frame->Attr.Style;
-        auto* area = new QMdiArea(w);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        w->setCentralWidget(area);
-        state->area = area;
-        client = std::make_unique<Element>();
-        client->kind = Kind::Client;
-        client->widget = client->outer = area;
-        int sw = screenWidth(), sh = screenHeight();
-        int fw = std::min(sw, std::max(640, sw * 8 / 10));
-        int fh = std::min(sh, std::max(480, sh * 8 / 10));
-        if (frame->Attr.W > 0) fw = frame->Attr.W;
-        if (frame->Attr.H > 0) fh = frame->Attr.H;
-        // The sizes are the outer frame's.
-        QRect outer = w->frameGeometry(), inner = w->geometry();
-        w->resize(std::max(1, fw - (outer.width() - inner.width())),
-                  std::max(1, fh - (outer.height() - inner.height())));
-        w->move(frame->Attr.X >= 0 ? frame->Attr.X : 0, frame->Attr.Y >= 0 ? frame->Attr.Y : 0);
-        settle(w);
-    } else if (auto* list = dynamic_cast<TListBox*>(object)) {
-        DWORD style = list->Attr.Style;
-        auto* view = new ListView(parentWidget, (style & LBS_SORT) != 0, (style & WS_HSCROLL) != 0,
-                                  (style & WS_VSCROLL) != 0);
-        if (!(style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
-        state->kind = Kind::ListBox;
-        state->widget = state->outer = view;
-        state->style = style;
-        state->controlId = list->Attr.Id;
-        view->setGeometry(list->Attr.X, list->Attr.Y, std::max(0, list->Attr.W), std::max(0, list->Attr.H));
-        QObject::connect(view, &QAbstractItemView::doubleClicked, view, [view](const QModelIndex&) {
-            Element* e = elementOfWidget(view);
-            if (!e || !e->object || !(e->style & LBS_NOTIFY)) return;
-            TWindowsObject* parent = e->object->Parent;
-            if (!parent || !parent->HWindow) return;
-            dispatchTo(parent, ID_FIRST + WORD(e->controlId), WPARAM(e->controlId),
-                       MAKELONG(WORD(e->hwnd), LBN_DBLCLK));
-        });
-    } else if (auto* window = dynamic_cast<TWindow*>(object)) {
-        TMDIFrame* frame = frameParent(object);
-        ElementState* frameState = frame ? stateOf(frame) : nullptr;
-        state->style = window->Attr.Style;
-        state->controlId = window->Attr.Id;
-        if (frameState && frameState->area) {
-            auto* inner = new WindowWidget;
-            auto* sub = new ChildFrame;
-            sub->setWidget(inner);
-            sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            QRect g = defaultChildGeometry(frameState->area);   // before it joins the others
-            frameState->area->addSubWindow(sub);
-            state->kind = Kind::MdiChild;
-            state->widget = inner;
-            state->outer = sub;
-            state->sub = sub;
-            if (window->Attr.X >= 0) g.moveLeft(window->Attr.X);
-            if (window->Attr.Y >= 0) g.moveTop(window->Attr.Y);
-            if (window->Attr.W > 0) g.setWidth(window->Attr.W);
-            if (window->Attr.H > 0) g.setHeight(window->Attr.H);
-            sub->setGeometry(g);
-            settle(sub);
-        } else if ((window->Attr.Style & WS_CHILD) && parentWidget) {
-            auto* w = new WindowWidget(parentWidget);
-            state->kind = Kind::Control;
-            state->widget = state->outer = w;
-            w->setGeometry(window->Attr.X, window->Attr.Y, std::max(0, window->Attr.W), std::max(0, window->Attr.H));
-        } else {
-            auto* w = new WindowWidget;
-            w->winId();
-            state->kind = Kind::Overlapped;
-            state->widget = state->outer = w;
-            int ww = window->Attr.W > 0 ? window->Attr.W : screenWidth() / 2;
-            int wh = window->Attr.H > 0 ? window->Attr.H : screenHeight() / 2;
-            w->resize(ww, wh);
-            if (window->Attr.X >= 0 && window->Attr.Y >= 0) w->move(window->Attr.X, window->Attr.Y);
-        }
-    } else {
-        auto* w = new WindowWidget;
-        state->kind = Kind::Overlapped;
-        state->widget = state->outer = w;
-        w->resize(screenWidth() / 2, screenHeight() / 2);
+    if (!step.build(*state, *object, modal)) {
+        if (object->Status == 0) object->Status = -1;
+        return false;
     }
 
     if (wc.greyBackground && state->widget) paintGrey(state->widget);
@@ -198,54 +88,14 @@ bool createElement(TWindowsObject* object, bool modal) {
     object->HWindow = h;
     ElementState::attach(object, std::move(owned));
     registerDialogItems(state);
-    if (client) {
-        client->parent = h;
-        registerElement(client.get());
-        state->items.push_back(std::move(client));
-    }
-    if (state->kind == Kind::Frame) {
-        QObject::connect(state->area, &QMdiArea::subWindowActivated, state->area, [h](QMdiSubWindow* sub) {
-            ElementState* frame = stateOf(h);
-            if (!frame) return;
-            HWND current = handleOfSub(sub);
-            if (current == frame->activeChild) return;
-            HWND previous = frame->activeChild;
-            frame->activeChild = current;
-            // A frame going with its children activates none of them on the way.
-            if (!frame->destroying) activationChanged(h, previous, current);
-        });
-    }
-    if (auto* window = dynamic_cast<TWindow*>(object)) {
-        if (!window->Attr.Title.empty() && state->kind != Kind::ListBox && state->kind != Kind::Control)
-            SetWindowText(h, window->Attr.Title.c_str());
-    }
+    if (step.attached) step.attached(*state, *object);
 
     object->SetupWindow();
     if (!IsWindow(h)) return false;   // destroyed by its own set-up
 
     state->ready = true;
     sendSizeIfChanged(state);
-
-    switch (state->kind) {
-    case Kind::MdiChild:
-        if ((state->style & WS_VISIBLE) && state->sub) {
-            state->sub->show();
-            activateChild(state->sub);
-        }
-        break;
-    case Kind::ListBox:
-    case Kind::Control:
-        if (state->style & WS_VISIBLE) state->outer->show();
-        break;
-    case Kind::PanelDialog:
-        if (state->style & WS_VISIBLE) state->outer->show();
-        break;
-    case Kind::PopupDialog:
-        if (!state->modal && (state->style & WS_VISIBLE)) state->outer->show();
-        break;
-    default:
-        break;
-    }
+    if (step.reveal) step.reveal(*state);
     return IsWindow(h);
 }
 

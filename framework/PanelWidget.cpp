@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include "Element.h"
 
-PanelWidget::PanelWidget(QWidget* parent, bool bordered) : QWidget(parent), bordered_(bordered) {}
+PanelWidget::PanelWidget(QWidget* parent, bool bordered) : LayerWidget(parent), bordered_(bordered) {}
 
 void PanelWidget::keyPressEvent(QKeyEvent* event) {
     TWindowsObject* o = layer::objectOfWidget(this);
@@ -27,9 +27,4 @@ void PanelWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void PanelWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    layer::widgetResized(this);
 }

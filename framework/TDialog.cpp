@@ -3,12 +3,30 @@
 #include "Element.h"
 #include "Resources.h"
 
+namespace {
+
+bool buildFromTemplate(ElementState& state, TWindowsObject& object, bool modal) {
+    return layer::buildDialog(&state, &object, static_cast<TDialog&>(object).ResourceName(), modal);
+}
+
+// A modeless dialog or panel shows as its style says; a modal one is shown
+// by running it.
+void revealDialog(ElementState& state) {
+    if (!state.modal) layer::revealWhenVisible(state);
+}
+
+const layer::CreationStep kDialog{buildFromTemplate, nullptr, revealDialog};
+
+}  // namespace
+
 TDialog::TDialog(TWindowsObject* parent, const char* resourceName)
     : TWindowsObject(parent), resource_(resourceName) {
     Respond(ID_FIRST + IDOK, &TDialog::Ok);
     Respond(ID_FIRST + IDCANCEL, &TDialog::Cancel);
     Respond(WM_CLOSE, &TDialog::WMClose);
 }
+
+const layer::CreationStep& TDialog::creationStep() { return kDialog; }
 
 const char* TDialog::GetClassName() {
     const DialogTemplate* t = FindDialog(resource_);

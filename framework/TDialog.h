@@ -21,4 +21,5 @@ public:
 
 private:
     const char* resource_;
+    const layer::CreationStep& creationStep() override;
 };

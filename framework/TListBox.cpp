@@ -10,6 +10,33 @@ ListView* viewOf(TListBox* list) {
     return dynamic_cast<ListView*>(layer::widgetOf(list->HWindow));
 }
 
+// A list view in the parent's client area; a double click on a line is
+// reported to the parent when the list notifies.
+bool buildList(ElementState& state, TWindowsObject& object, bool) {
+    using namespace layer;
+    const TWindowAttr& attr = static_cast<TListBox&>(object).Attr;
+    DWORD style = attr.Style;
+    auto* view = new ListView(parentWidgetOf(object.Parent), (style & LBS_SORT) != 0,
+                              (style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0);
+    if (!(style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
+    state.kind = Kind::ListBox;
+    state.widget = state.outer = view;
+    state.style = style;
+    state.controlId = attr.Id;
+    view->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [view](const QModelIndex&) {
+        Element* e = elementOfWidget(view);
+        if (!e || !e->object || !(e->style & LBS_NOTIFY)) return;
+        TWindowsObject* parent = e->object->Parent;
+        if (!parent || !parent->HWindow) return;
+        dispatchTo(parent, ID_FIRST + WORD(e->controlId), WPARAM(e->controlId),
+                   MAKELONG(WORD(e->hwnd), LBN_DBLCLK));
+    });
+    return true;
+}
+
+const layer::CreationStep kList{buildList, nullptr, layer::revealWhenVisible};
+
 }  // namespace
 
 TListBox::TListBox(TWindowsObject* parent, int id, int x, int y, int w, int h) : TWindow(parent, nullptr) {
@@ -22,6 +49,8 @@ TListBox::TListBox(TWindowsObject* parent, int id, int x, int y, int w, int h) :
 }
 
 const char* TListBox::GetClassName() { return "LISTBOX"; }
+
+const layer::CreationStep& TListBox::creationStep() { return kList; }
 
 int TListBox::AddString(const char* text) {
     ListView* view = viewOf(this);

@@ -24,4 +24,7 @@ public:
     int GetSelString(char* buffer, int size);
     int GetString(int index, char* buffer, int size);
     int GetStringLen(int index);
+
+private:
+    const layer::CreationStep& creationStep() override;
 };

@@ -1,9 +1,78 @@
 #include "TMDIFrame.h"
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <algorithm>
 #include "Element.h"
+#include "LayerWidget.h"
+
+using namespace layer;
+
+namespace {
+
+// The frame: a main window whose central widget is the client area, sized
+// to most of the screen unless its attributes say otherwise.
+bool buildFrame(ElementState& state, TWindowsObject& object, bool) {
+    const TWindowAttr& attr = static_cast<TMDIFrame&>(object).Attr;
+    auto* w = new LayerWidget<QMainWindow>;
+    w->winId();   // the platform window now, so that its frame is known
+    state.kind = Kind::Frame;
+    state.widget = state.outer = w;
+    state.style = attr.Style;
+    auto* area = new QMdiArea(w);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    w->setCentralWidget(area);
+    state.area = area;
+    auto client = std::make_unique<Element>();
+    client->kind = Kind::Client;
+    client->widget = client->outer = area;
+    state.items.push_back(std::move(client));
+    int sw = screenWidth(), sh = screenHeight();
+    int fw = std::min(sw, std::max(640, sw * 8 / 10));
+    int fh = std::min(sh, std::max(480, sh * 8 / 10));
+    if (attr.W > 0) fw = attr.W;
+    if (attr.H > 0) fh = attr.H;
+    // The sizes are the outer frame's.
+    QRect outer = w->frameGeometry(), inner = w->geometry();
+    w->resize(std::max(1, fw - (outer.width() - inner.width())),
+              std::max(1, fh - (outer.height() - inner.height())));
+    w->move(attr.X >= 0 ? attr.X : 0, attr.Y >= 0 ? attr.Y : 0);
+    settle(w);
+    return true;
+}
+
+HWND handleOfSub(QMdiSubWindow* sub) {
+    Element* e = sub ? elementOfWidget(sub) : nullptr;
+    return e ? e->hwnd : 0;
+}
+
+// The client area gets its handle, and the program hears of each change of
+// the active child.
+void frameAttached(ElementState& state, TWindowsObject& object) {
+    for (auto& item : state.items)
+        if (item->kind == Kind::Client) {
+            item->parent = state.hwnd;
+            registerElement(item.get());
+        }
+    QObject::connect(state.area, &QMdiArea::subWindowActivated, state.area, [h = state.hwnd](QMdiSubWindow* sub) {
+        ElementState* frame = stateOf(h);
+        if (!frame) return;
+        HWND current = handleOfSub(sub);
+        if (current == frame->activeChild) return;
+        HWND previous = frame->activeChild;
+        frame->activeChild = current;
+        // A frame going with its children activates none of them on the way.
+        if (!frame->destroying) activationChanged(h, previous, current);
+    });
+    const std::string& title = static_cast<TMDIFrame&>(object).Attr.Title;
+    if (!title.empty()) SetWindowText(state.hwnd, title.c_str());
+}
+
+const CreationStep kFrame{buildFrame, frameAttached, nullptr};
+
+}  // namespace
 
 TMDIFrame::TMDIFrame(const char* title, const char* menuName) : TWindow(nullptr, title) {
     menuName_ = menuName ? menuName : "";
@@ -13,6 +82,8 @@ TMDIFrame::TMDIFrame(const char* title, const char* menuName) : TWindow(nullptr,
 }
 
 const char* TMDIFrame::GetClassName() { return "OWLMDIFrame"; }
+
+const CreationStep& TMDIFrame::creationStep() { return kFrame; }
 
 void TMDIFrame::SetupWindow() {
     ElementState* state = layer::stateOf(this);

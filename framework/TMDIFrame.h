@@ -18,6 +18,7 @@ public:
 
 private:
     std::string menuName_;
+    const layer::CreationStep& creationStep() override;
 };
 
 constexpr int CM_TILECHILDREN = 24336;

@@ -16,4 +16,7 @@ public:
     TWindow(TWindowsObject* parent, const char* title);
     TWindowAttr Attr;
     const char* GetClassName() override;   // "OWLWindow"
+
+private:
+    const layer::CreationStep& creationStep() override;
 };

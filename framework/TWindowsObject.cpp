@@ -1,8 +1,27 @@
 #include "TWindowsObject.h"
 #include <algorithm>
 #include "Element.h"
+#include "LayerWidget.h"
 #include "TApplication.h"
 #include "TWindow.h"
+
+namespace {
+
+// A window object of no more particular kind: a top-level window of half the
+// screen.
+bool buildPlainWindow(ElementState& state, TWindowsObject&, bool) {
+    auto* w = new LayerWidget<QWidget>;
+    state.kind = layer::Kind::Overlapped;
+    state.widget = state.outer = w;
+    w->resize(layer::screenWidth() / 2, layer::screenHeight() / 2);
+    return true;
+}
+
+const layer::CreationStep kPlainWindow{buildPlainWindow, nullptr, nullptr};
+
+}  // namespace
+
+const layer::CreationStep& TWindowsObject::creationStep() { return kPlainWindow; }
 
 TWindowsObject::TWindowsObject(TWindowsObject* parent) : Parent(parent) {
     if (Parent) Parent->children_.push_back(this);

@@ -23,6 +23,7 @@ struct WNDCLASS {
 
 class TApplication;
 struct ElementState;   // the layer's Qt side of one window object
+namespace layer { struct CreationStep; }
 
 // A program object paired with one window element. Behaviour is written as
 // responses bound to message identifiers; a derived class's binding replaces
@@ -80,6 +81,8 @@ protected:
 private:
     friend class TApplication;
     friend struct ElementState;
+    // How the layer makes this kind of window's element.
+    virtual const layer::CreationStep& creationStep();
     std::map<UINT, std::function<void(RTMessage)>> table_;
     std::vector<TWindowsObject*> children_;    // owned: deleted with the parent
     std::unique_ptr<ElementState> element_;
