@@ -4,7 +4,6 @@
 #include "framework/TApplication.h"
 #include "framework/TDialog.h"
 #include "HandOver.h"
-#include "ListFont.h"
 #include "ListPlacement.h"
 #include "SelectedItem.h"
 #include "TDetailWnd.h"
@@ -35,7 +34,7 @@ TCatalogWnd::TCatalogWnd(TWindowsObject* parent, TCatalog* toShow)
     if (toShow) {
         // One window per catalog: a second one would build the entries twice.
         if (TCatalogWnd* other = windowFor(toShow)) {
-            shownElsewhere_ = other->HWindow;
+            parts_.shownElsewhere(other->HWindow);
             catalog = nullptr;
         } else {
             shown()[toShow] = this;
@@ -47,15 +46,11 @@ TCatalogWnd::TCatalogWnd(TWindowsObject* parent, TCatalog* toShow)
     Respond(WM_OPENENTRY, &TCatalogWnd::WMOpenEntry);
 }
 
-TCatalogWnd::~TCatalogWnd() {
-    closeCatalog();
-    ListFont::release(font_);
-}
+TCatalogWnd::~TCatalogWnd() { closeCatalog(); }
 
 void TCatalogWnd::GetWindowClass(WNDCLASS& wndClass) {
     TBWindow::GetWindowClass(wndClass);
-    TApplication* app = GetApplicationObject();
-    wndClass.hIcon = LoadIcon(app ? app->hInstance : nullptr, "ICO_CATALOG");
+    parts_.setIcon(wndClass);
 }
 
 const char* TCatalogWnd::GetClassName() { return "TCatalogWnd"; }
@@ -64,15 +59,12 @@ void TCatalogWnd::SetupWindow() {
     TBWindow::SetupWindow();
     if (!catalog) {
         // Nothing to show: the catalog is shown elsewhere or was discarded.
-        if (shownElsewhere_ && IsWindow(shownElsewhere_)) ShowWindow(shownElsewhere_, SW_RESTORE);
-        PostMessage(HWindow, WM_CLOSE, 0, 0);
+        parts_.giveWay(HWindow, false);
         return;
     }
     PostMessage(HWindow, WM_BUILDINDEX, 0, 0);
     SetCaption(catalog->title());
-    font_ = ListFont::make(0);
-    listFont = font_;
-    SendMessage(list->HWindow, WM_SETFONT, WPARAM(font_), 1);
+    listFont = parts_.setUpList(list->HWindow);
 }
 
 void TCatalogWnd::WMBuildIndex(RTMessage) {

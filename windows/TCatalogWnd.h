@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/TBWindow.h"
 #include "catalog/TCatalog.h"
+#include "DocumentParts.h"
 #include "ProgressBox.h"
 #include "TCatalogListBox.h"
 
@@ -38,13 +39,12 @@ public:
     // the catalog (the catalog itself learns its window only when it opens).
     static TCatalogWnd* windowFor(const TCatalog* catalog);
 
-    HFONT font() const { return font_; }
+    HFONT font() const { return parts_.font(); }
     const ProgressBox& progress() const { return progress_; }
 
 private:
     void closeCatalog();
 
-    HWND shownElsewhere_ = 0;   // the window already showing the catalog
-    HFONT font_ = 0;
+    DocumentParts parts_{"ICO_CATALOG", 0};
     ProgressBox progress_;
 };

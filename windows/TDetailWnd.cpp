@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <string>
 #include "framework/TApplication.h"
-#include "ListFont.h"
 
 HFONT TDetailWnd::listFont = 0;
 CatalogEntry* TDetailWnd::requested = nullptr;
@@ -44,17 +43,14 @@ TDetailWnd::TDetailWnd(TWindowsObject* parent, CatalogEntry* toShow)
     if (toShow && requested == toShow) requested = nullptr;   // the frame took the request
     // One window per entry.
     if (toShow && toShow->detailWindow() && IsWindow(toShow->detailWindow())) {
-        shownElsewhere_ = toShow->detailWindow();
+        parts_.shownElsewhere(toShow->detailWindow());
         entry = nullptr;
     }
 }
 
-TDetailWnd::~TDetailWnd() { ListFont::release(font_); }
-
 void TDetailWnd::GetWindowClass(WNDCLASS& wndClass) {
     TBWindow::GetWindowClass(wndClass);
-    TApplication* app = GetApplicationObject();
-    wndClass.hIcon = LoadIcon(app ? app->hInstance : nullptr, "ICO_DETAILS");
+    parts_.setIcon(wndClass);
 }
 
 const char* TDetailWnd::GetClassName() { return "TDetailWnd"; }
@@ -63,11 +59,7 @@ void TDetailWnd::SetupWindow() {
     TBWindow::SetupWindow();
     if (!entry) {
         // Nothing to show: the entry is shown elsewhere or was discarded.
-        if (shownElsewhere_) {
-            ShowWindow(shownElsewhere_, SW_RESTORE);
-            SetFocus(shownElsewhere_);
-        }
-        PostMessage(HWindow, WM_CLOSE, 0, 0);
+        parts_.giveWay(HWindow, true);
         return;
     }
     TWindowsObject* made =
@@ -75,9 +67,7 @@ void TDetailWnd::SetupWindow() {
     panel = static_cast<TRibbonDialog*>(made);
     panelWindow_ = panel ? panel->HWindow : HWND(0);
     SetCaption(entry->title());
-    font_ = ListFont::make(FF_SWISS);
-    listFont = font_;
-    SendMessage(list->HWindow, WM_SETFONT, WPARAM(font_), 1);
+    listFont = parts_.setUpList(list->HWindow);
     fillDescription();
     entry->setDetailWindow(HWindow);
 }

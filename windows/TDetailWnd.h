@@ -2,6 +2,7 @@
 #include "framework/TBWindow.h"
 #include "framework/TListBox.h"
 #include "catalog/CatalogEntry.h"
+#include "DocumentParts.h"
 #include "TRibbonDialog.h"
 
 // A window that shows one entry: its fields in the panel at the top, its
@@ -12,7 +13,6 @@ public:
     static constexpr int listId = 8009;
 
     TDetailWnd(TWindowsObject* parent, CatalogEntry* entry);
-    ~TDetailWnd() override;
 
     void GetWindowClass(WNDCLASS& wndClass) override;
     const char* GetClassName() override;   // "TDetailWnd"
@@ -32,12 +32,11 @@ public:
     // The entry asked of the frame whose window has not been constructed yet.
     static CatalogEntry* requested;
 
-    HFONT font() const { return font_; }
+    HFONT font() const { return parts_.font(); }
 
 private:
     void fillDescription();
 
     HWND panelWindow_ = 0;
-    HWND shownElsewhere_ = 0;   // the window already showing the entry
-    HFONT font_ = 0;
+    DocumentParts parts_{"ICO_DETAILS", FF_SWISS};
 };

@@ -9,7 +9,6 @@
 #include "support/HomePath.h"
 #include "support/PrivateProfile.h"
 #include "HandOver.h"
-#include "ListFont.h"
 #include "ListPlacement.h"
 #include "SelectedItem.h"
 #include "TCatalogWnd.h"
@@ -25,23 +24,18 @@ TIdxWindow::TIdxWindow(TWindowsObject* parent, const char* title) : TBWindow(par
     Respond(WM_RESCAN, &TIdxWindow::WMRescan);
 }
 
-TIdxWindow::~TIdxWindow() {
-    discardCatalogs();
-    ListFont::release(font_);
-}
+TIdxWindow::~TIdxWindow() { discardCatalogs(); }
 
 void TIdxWindow::GetWindowClass(WNDCLASS& wndClass) {
     TBWindow::GetWindowClass(wndClass);
-    TApplication* app = GetApplicationObject();
-    wndClass.hIcon = LoadIcon(app ? app->hInstance : nullptr, "ICO_CATIDX");
+    parts_.setIcon(wndClass);
 }
 
 const char* TIdxWindow::GetClassName() { return "TIdxWindow"; }
 
 void TIdxWindow::SetupWindow() {
     TBWindow::SetupWindow();
-    font_ = ListFont::make(0);
-    SendMessage(list->HWindow, WM_SETFONT, WPARAM(font_), 1);
+    parts_.setUpList(list->HWindow);
     collectCatalogs();
 }
 

@@ -2,6 +2,7 @@
 #include "framework/TBWindow.h"
 #include "catalog/TCatalog.h"
 #include "support/OwnList.h"
+#include "DocumentParts.h"
 #include "TIdxListBox.h"
 
 // The one catalog index window: the titles of the valid catalogs of the
@@ -32,10 +33,10 @@ public:
 
     TIdxListBox* list;
     OwnList<TCatalog> catalogs;
-    HFONT font() const { return font_; }
+    HFONT font() const { return parts_.font(); }
 
 private:
     void discardCatalogs();
 
-    HFONT font_ = 0;
+    DocumentParts parts_{"ICO_CATIDX", 0};
 };
