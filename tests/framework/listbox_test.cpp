@@ -1,0 +1,248 @@
+// List boxes: their order, their selection, their bytes and what they show,
+// and the input they take.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LayerHarness.h"
+
+namespace {
+
+using namespace layertest;
+
+std::vector<std::string> linesOf(TListBox& list) {
+    std::vector<std::string> lines;
+    char buffer[512];
+    for (int i = 0; i < list.GetCount(); ++i) {
+        EXPECT_GE(list.GetString(i, buffer, sizeof buffer), 0);
+        lines.emplace_back(buffer);
+    }
+    return lines;
+}
+
+TEST_F(Layer, SortedListsIgnoreLetterCaseAndBreakTiesByTheBytes) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> added;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"case ignored, ties by bytes", {"beta", "alpha", "ALPHA", "Alpha", "Beta"},
+         {"ALPHA", "Alpha", "alpha", "Beta", "beta"}},
+        {"prefix first", {"abc", "ab", "a", "ABC"}, {"a", "ab", "ABC", "abc"}},
+        {"punctuation before letters", {"b", "[x]", "_z", "a"}, {"[x]", "_z", "a", "b"}},
+        {"high bytes after ASCII, compared unsigned", {"\xe9t\xe9", "zebra", "caf\xc3\xa9", "caf\xe9"},
+         {"caf\xc3\xa9", "caf\xe9", "zebra", "\xe9t\xe9"}},
+        {"equal lines kept", {"same", "Same", "same"}, {"Same", "same", "same"}},
+        {"empty line first", {"x", "", "A"}, {"", "A", "x"}},
+    };
+    Frame* frame = makeFrame();
+    for (const Case& c : cases) {
+        auto* window = make<ListWindow>(journal, frame);
+        for (const std::string& line : c.added) window->list->AddString(line.c_str());
+        EXPECT_EQ(window->list->GetCount(), int(c.shown.size())) << c.what;
+        EXPECT_EQ(linesOf(*window->list), c.shown) << c.what;
+    }
+}
+
+TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
+    // Lines of every length around the word sizes, mixing capitals, small
+    // letters, the signs between them and bytes above 127.
+    auto before = [](const std::string& a, const std::string& b) {
+        auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            unsigned char x = fold(static_cast<unsigned char>(a[i])), y = fold(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        if (a.size() != b.size()) return a.size() < b.size();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        return false;
+    };
+    const char alphabet[] = "aAbByYzZ@[_`{~ 09\x7f\x80\xc3\xa9\xff";
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4000; ++i) {
+        std::string line = i > 0 && next() % 2 ? lines[next() % lines.size()].substr(0, next() % 18) : "";
+        for (unsigned n = next() % 20; n > 0; --n) line += alphabet[next() % (sizeof alphabet - 1)];
+        lines.push_back(line);
+    }
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    for (const std::string& line : lines) window->list->AddString(line.c_str());
+    std::vector<std::string> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), before);
+    EXPECT_EQ(linesOf(*window->list), expected);
+}
+
+TEST_F(Layer, UnsortedListsKeepTheOrderOfAdding) {
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame, LBS_SORT);
+    for (const char* line : {"zeta", "Alpha", "", "beta"}) window->list->AddString(line);
+    seams::runPending();
+    window->list->AddString("aardvark");
+    EXPECT_EQ(linesOf(*window->list), (std::vector<std::string>{"zeta", "Alpha", "", "beta", "aardvark"}));
+}
+
+TEST_F(Layer, ASelectionStaysOnItsLineWhileLinesArrive) {
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    TListBox& list = *window->list;
+    for (const char* line : {"m", "c", "x"}) list.AddString(line);
+    EXPECT_EQ(list.GetSelIndex(), LB_ERR);   // nothing picked until someone picks
+    EXPECT_EQ(list.SetSelIndex(1), 1);       // "m"
+    for (const char* line : {"a", "b", "z", "m"}) list.AddString(line);
+    char buffer[8];
+    EXPECT_EQ(list.GetSelString(buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "m");
+    EXPECT_EQ(list.GetSelIndex(), 3);
+    EXPECT_EQ(list.SetSelIndex(-1), 0);
+    std::strcpy(buffer, "kept");
+    EXPECT_LT(list.GetSelString(buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "kept");
+    EXPECT_EQ(list.SetSelIndex(99), LB_ERR);
+    list.ClearList();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetSelIndex(), LB_ERR);
+}
+
+TEST_F(Layer, ListLinesKeepTheirBytesAndShowDecoded) {
+    struct Case {
+        const char* bytes;
+        const char* shown;   // UTF-8
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", "caf\xc3\xa9"},                           // valid UTF-8 as it is
+        {"caf\xe9", "caf\xc3\xa9"},                               // otherwise Windows-1252
+        {"\x93quoted\x94 \x80", "\xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x82\xac"},
+        {"Keywords\n", "Keywords"},                               // control characters are not drawn
+        {"tab\there\r", "tabhere"},
+        {"\xc3", "\xc3\x83"},                                     // a cut sequence is not UTF-8
+    };
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame, LBS_SORT);
+    for (const Case& c : cases) window->list->AddString(c.bytes);
+    char buffer[64];
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        window->list->SetSelIndex(i);
+        ASSERT_EQ(window->list->GetSelString(buffer, sizeof buffer), int(std::strlen(cases[i].bytes)));
+        EXPECT_STREQ(buffer, cases[i].bytes);
+        EXPECT_EQ(window->list->GetStringLen(i), int(std::strlen(cases[i].bytes)));
+        EXPECT_EQ(seams::shownLine(window->list->HWindow, i), cases[i].shown) << i;
+    }
+    // A short buffer takes what fits, and never half a character.
+    window->list->SetSelIndex(0);
+    EXPECT_EQ(window->list->GetSelString(buffer, 5), 3);
+    EXPECT_STREQ(buffer, "caf");
+    window->list->SetSelIndex(1);
+    EXPECT_EQ(window->list->GetSelString(buffer, 4), 3);
+    EXPECT_STREQ(buffer, "caf");
+}
+
+TEST_F(Layer, AHundredThousandLinesFillAndSortQuickly) {
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    const int n = 100000;
+    std::vector<std::string> lines;
+    unsigned seed = 12345;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        lines.push_back("Entry " + std::to_string(seed % 1000003u));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& line : lines) window->list->AddString(line.c_str());
+    seams::runPending();   // painted and laid out too
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);   // a copy or re-sort per line would take minutes
+    ASSERT_EQ(window->list->GetCount(), n);
+    std::sort(lines.begin(), lines.end());   // no letters differ in case here
+    char buffer[32];
+    for (int i : {0, 1, n / 2, n - 1}) {
+        window->list->GetString(i, buffer, sizeof buffer);
+        EXPECT_EQ(buffer, lines[std::size_t(i)]) << i;
+    }
+}
+
+TEST_F(Layer, ADoubleClickSelectsTheLineAndNotifiesTheParent) {
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    for (const char* line : {"b", "a", "c"}) window->list->AddString(line);
+    seams::doubleClickLine(window->list->HWindow, 1);
+    ASSERT_EQ(window->notes.size(), 1u);
+    EXPECT_EQ(window->notes[0], (std::pair<WPARAM, WORD>{8009, LBN_DBLCLK}));
+    char buffer[4];
+    window->list->GetSelString(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "b");
+
+    // A disabled list takes no clicks; one without notification tells nobody.
+    EnableWindow(window->list->HWindow, false);
+    seams::doubleClickLine(window->list->HWindow, 2);
+    EXPECT_EQ(window->notes.size(), 1u);
+    auto* quiet = make<ListWindow>(journal, frame, LBS_NOTIFY);
+    quiet->list->AddString("a");
+    seams::doubleClickLine(quiet->list->HWindow, 0);
+    EXPECT_TRUE(quiet->notes.empty());
+    EXPECT_EQ(quiet->list->GetSelIndex(), 0);
+}
+
+TEST_F(Layer, KeysReachTheListsResponseBeforeItsOwnHandling) {
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    TListBox& list = *window->list;
+    for (const char* line : {"one", "two", "three"}) list.AddString(line);
+    SetFocus(list.HWindow);
+    take();
+
+    // The response passes the key on: the list moves its selection.
+    seams::pressKey(list.HWindow, VK_DOWN);
+    EXPECT_EQ(list.GetSelIndex(), 0);
+    seams::pressKey(list.HWindow, VK_DOWN);
+    EXPECT_EQ(list.GetSelIndex(), 1);
+    seams::pressKey(list.HWindow, VK_RETURN);
+    seams::pressKey(list.HWindow, 'T');   // type-ahead
+    char buffer[8];
+    list.GetSelString(buffer, sizeof buffer);
+    EXPECT_EQ(buffer[0], 't');
+    // The response keeps the key: nothing moves.
+    window->list->passKeys = false;
+    const int before = list.GetSelIndex();
+    seams::pressKey(list.HWindow, VK_UP);
+    EXPECT_EQ(list.GetSelIndex(), before);
+    // F1 in the list is the list's; it does not reach the frame.
+    window->list->passKeys = true;
+    seams::pressKey(list.HWindow, VK_F1);
+    EXPECT_EQ(take(), (Journal{"list key 40", "list key 40", "list key 13", "list key 84", "list key 38",
+                               "list key 112"}));
+    // At the frame itself it does.
+    seams::pressKey(frame->HWindow, VK_F1);
+    EXPECT_EQ(take(), (Journal{"frame key 112"}));
+    EXPECT_TRUE(frame->commands.empty());   // "\tF1" is only the menu's shortcut text
+}
+
+TEST_F(Layer, TheHorizontalExtentSetsTheScrollRangeOfListsWithTheBar) {
+    Frame* frame = makeFrame();
+    auto* scrolling = make<ListWindow>(journal, frame, 0, WS_HSCROLL);
+    auto* plain = make<ListWindow>(journal, frame);
+    for (ListWindow* w : {scrolling, plain}) {
+        w->list->AddString("a line");
+        EXPECT_EQ(SendMessage(w->list->HWindow, LB_SETHORIZONTALEXTENT, 1000, 0), 0);
+        EXPECT_EQ(SendMessage(w->list->HWindow, LB_GETHORIZONTALEXTENT), 1000);
+    }
+    seams::runPending();
+    RECT client;
+    GetClientRect(scrolling->list->HWindow, &client);
+    EXPECT_EQ(seams::horizontalScrollRange(scrolling->list->HWindow), 1000 - client.right);
+    EXPECT_TRUE(seams::horizontalScrollBarShown(scrolling->list->HWindow));
+    EXPECT_FALSE(seams::horizontalScrollBarShown(plain->list->HWindow));
+    // An extent narrower than the list needs no scrolling.
+    SendMessage(scrolling->list->HWindow, LB_SETHORIZONTALEXTENT, 20, 0);
+    EXPECT_EQ(seams::horizontalScrollRange(scrolling->list->HWindow), 0);
+}
+
+}  // namespace
