@@ -14,7 +14,6 @@
 #include "DialogWindow.h"
 #include "Element.h"
 #include "PanelWidget.h"
-#include "testing/TestSeams.h"
 
 namespace layer {
 
@@ -178,18 +177,14 @@ void registerDialogItems(ElementState* state) {
 }
 
 int runModal(TWindowsObject* dialog) {
-    ElementState* state = stateOf(dialog);
+    if (!stateOf(dialog)) return IDCANCEL;
+    return driver().runDialog(*dialog);
+}
+
+int execDialog(TWindowsObject& dialog) {
+    ElementState* state = stateOf(&dialog);
     if (!state) return IDCANCEL;
     HWND h = state->hwnd;
-    if (seams::DialogAnswer answer = seamState().dialogAnswer; answer) {
-        int id = answer(*dialog);
-        state = stateOf(h);
-        if (!state) return IDCANCEL;
-        if (!state->modalEnded) dispatchTo(dialog, ID_FIRST + WORD(id), WPARAM(id), 0);
-        state = stateOf(h);
-        if (!state) return id;
-        return state->modalEnded ? state->modalResult : id;
-    }
     if (state->modalEnded) return state->modalResult;
     auto* window = qobject_cast<QDialog*>(state->widget.data());
     if (!window) return IDCANCEL;

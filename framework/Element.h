@@ -13,7 +13,7 @@
 #include <vector>
 #include "Resources.h"
 #include "TWindowsObject.h"
-#include "testing/TestSeams.h"
+#include "Driver.h"
 
 class QTimer;
 class QMdiSubWindow;
@@ -168,23 +168,10 @@ void resetFonts();
 void resetHelp();
 void resetMessages();
 
-// What tests put in place of the user, the clock and the screen.
-struct Seams {
-    seams::BoxAnswer boxAnswer;
-    std::vector<seams::BoxRecord> boxes;
-    seams::DialogAnswer dialogAnswer;
-    bool testClock = false;
-    DWORD clock = 0;
-    std::function<void(DWORD)> onWait;
-    int refuseTimers = 0;
-    int failCreations = 0;
-    std::function<bool(const seams::HelpRecord&)> helpHandler;
-    std::vector<seams::HelpRecord> helps;
-    int screenWidth = 0, screenHeight = 0;
-    bool helpFoldersSet = false;
-    std::vector<std::string> helpFolders;
-};
-Seams& seamState();
+// What the window system's back end does at the layer's decisions.
+int runMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style);
+int execDialog(TWindowsObject& dialog);   // until the user or the program ends it
+bool showHelp(HWND owner, const std::string& file, UINT command);
 bool fontHandleValid(HFONT font);
 QPixmap bitmapOf(int number);
 

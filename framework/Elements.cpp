@@ -25,11 +25,6 @@ const layer::CreationStep& ElementState::creationStepOf(TWindowsObject& object) 
 
 namespace layer {
 
-Seams& seamState() {
-    static Seams s;
-    return s;
-}
-
 namespace {
 
 const QColor kDialogGrey(192, 192, 192);
@@ -64,8 +59,7 @@ bool createElement(TWindowsObject* object, bool modal) {
     if (!object) return false;
     if (object->HWindow) return true;
     ensureWindowSystem();
-    if (seamState().failCreations > 0) {
-        --seamState().failCreations;
+    if (!driver().windowAllowed()) {
         if (object->Status == 0) object->Status = -1;
         return false;
     }

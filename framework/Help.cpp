@@ -7,10 +7,6 @@
 #include "Element.h"
 #include "HelpViewer.h"
 
-#ifndef MORLEVIX_DATADIR
-#define MORLEVIX_DATADIR "/usr/local/share/morlevix"
-#endif
-
 namespace layer {
 namespace {
 
@@ -24,14 +20,8 @@ QPointer<HelpViewer>& viewer() {
 QString findHelpFile(const std::string& name) {
     QString file = QString::fromUtf8(name.c_str());
     if (file.contains(QLatin1Char('/'))) return QFileInfo(file).isFile() ? file : QString();
-    std::vector<QString> folders;
-    if (seamState().helpFoldersSet) {
-        for (const std::string& f : seamState().helpFolders) folders.push_back(QString::fromUtf8(f.c_str()));
-    } else {
-        folders = {QCoreApplication::applicationDirPath(), QStringLiteral(MORLEVIX_DATADIR)};
-    }
-    for (const QString& folder : folders) {
-        QDir dir(folder);
+    for (const std::string& folder : driver().helpFolders()) {
+        QDir dir(QString::fromUtf8(folder.c_str()));
         if (QFileInfo(dir.filePath(file)).isFile()) return dir.filePath(file);
         for (const QString& entry : dir.entryList(QDir::Files))
             if (entry.compare(file, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
@@ -64,26 +54,24 @@ void resetHelp() {
     viewer() = nullptr;
 }
 
-}  // namespace layer
-
-using namespace layer;
-
-bool WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
-    seams::HelpRecord record{owner, helpFile ? helpFile : "", command, data};
-    Seams& s = seamState();
-    s.helps.push_back(record);
-    if (s.helpHandler) return s.helpHandler(record);
+bool showHelp(HWND owner, const std::string& file, UINT command) {
     ensureWindowSystem();
     if (command == HELP_HELPONHELP) {
-        openViewer(owner)->showHelpOnHelp(QString::fromUtf8(record.file.c_str()));
+        openViewer(owner)->showHelpOnHelp(QString::fromUtf8(file.c_str()));
         return true;
     }
-    QString path = findHelpFile(record.file);
+    QString path = findHelpFile(file);
     if (path.isEmpty()) {
-        std::string text = "Cannot find the help file " + record.file + ".";
+        std::string text = "Cannot find the help file " + file + ".";
         MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONSTOP);
         return false;
     }
-    openViewer(owner)->showContents(path, QFileInfo(QString::fromUtf8(record.file.c_str())).fileName());
+    openViewer(owner)->showContents(path, QFileInfo(QString::fromUtf8(file.c_str())).fileName());
     return true;
+}
+
+}  // namespace layer
+
+bool WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
+    return layer::driver().openHelp(owner, helpFile ? helpFile : "", command, data);
 }

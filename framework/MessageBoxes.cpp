@@ -1,24 +1,19 @@
-// Message boxes: recorded for tests, answered by them when they ask.
+// Message boxes: the layer's back end decides who answers them; the window
+// system's asks the user.
 #include <QMessageBox>
 #include <QPushButton>
 #include "Element.h"
 
-namespace {
+namespace layer {
 
-int showBox(HWND owner, const char* text, const char* caption, UINT style) {
-    using namespace layer;
-    seams::BoxRecord record{owner, text ? text : "", caption && *caption ? caption : "Error", style};
-    Seams& s = seamState();
-    s.boxes.push_back(record);
-    if (s.boxAnswer) return s.boxAnswer(record);
-
+int runMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) {
     ensureWindowSystem();
     QWidget* parent = nullptr;
     if (Element* e = find(owner); e && e->outer) parent = e->outer->window();
     QMessageBox box(parent);
     if (!box.isEnabled()) box.setEnabled(true);   // usable over a disabled owner
-    box.setWindowTitle(displayText(record.caption));
-    box.setText(displayText(record.text, Breaks::LineFeed));
+    box.setWindowTitle(displayText(caption));
+    box.setText(displayText(text, Breaks::LineFeed));
     switch (style & 0x00F0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -46,6 +41,14 @@ int showBox(HWND owner, const char* text, const char* caption, UINT style) {
     for (const Choice& c : choices)
         if (clicked && clicked == box.button(c.button)) return c.id;
     return choices.size() > 1 ? choices.back().id : IDOK;
+}
+
+}  // namespace layer
+
+namespace {
+
+int showBox(HWND owner, const char* text, const char* caption, UINT style) {
+    return layer::driver().messageBox(owner, text ? text : "", caption && *caption ? caption : "Error", style);
 }
 
 }  // namespace

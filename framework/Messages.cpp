@@ -11,7 +11,6 @@
 #include <optional>
 #include "Element.h"
 #include "TApplication.h"
-#include "testing/TestSeams.h"
 
 namespace layer {
 namespace {

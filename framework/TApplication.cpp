@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include "Element.h"
 #include "TDialog.h"
-#include "testing/TestSeams.h"
 #include "support/Alert.h"
 #include "support/WindowLink.h"
 
@@ -39,9 +38,16 @@ void InitWindowSystem(int argc, char** argv) {
         storedArgc = argc;
         storedArgv = argv;
     }
-    // Without any display, run on the offscreen platform rather than fail.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A platform named outright is Qt's to open; otherwise there must be a
+    // display to show the windows on.
+    auto given = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!given("QT_QPA_PLATFORM") && !given("DISPLAY") && !given("WAYLAND_DISPLAY")) {
+        std::fputs("morlevix: cannot open a display (DISPLAY or WAYLAND_DISPLAY is not set)\n", stderr);
+        std::exit(1);
+    }
     auto* app = new QApplication(storedArgc, storedArgv);
     app->setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -1,16 +1,8 @@
 // Window timers and the millisecond clock.
 #include <QTimer>
-#include <chrono>
-#include <thread>
 #include "Element.h"
 
 namespace layer {
-namespace {
-
-const auto kStart = std::chrono::steady_clock::now();
-
-}  // namespace
-
 // A timer may be killed by the response to its own tick: stopped at once,
 // deleted once its signal has returned.
 void dropTimer(QTimer* timer) {
@@ -29,10 +21,7 @@ void killTimers(ElementState* state) {
 using namespace layer;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs) {
-    if (seamState().refuseTimers > 0) {
-        --seamState().refuseTimers;
-        return 0;
-    }
+    if (!driver().timerAllowed()) return 0;
     ElementState* state = stateOf(hwnd);
     if (!state) return 0;
     QTimer*& timer = state->timers[id];
@@ -57,23 +46,6 @@ bool KillTimer(HWND hwnd, UINT id) {
     return true;
 }
 
-DWORD GetTickCount() {
-    if (seamState().testClock) return seamState().clock;
-    auto elapsed = std::chrono::steady_clock::now() - kStart;
-    return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
+DWORD GetTickCount() { return driver().tickCount(); }
 
-void WaitUntilTick(DWORD deadline) {
-    Seams& s = seamState();
-    if (s.testClock) {
-        if (s.onWait) s.onWait(deadline);
-        if (std::int32_t(deadline - s.clock) > 0) s.clock = deadline;
-        return;
-    }
-    // Sleep, handling nothing, until the deadline (unsigned tick arithmetic).
-    for (;;) {
-        std::int32_t left = std::int32_t(deadline - GetTickCount());
-        if (left <= 0) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(left));
-    }
-}
+void WaitUntilTick(DWORD deadline) { driver().waitUntilTick(deadline); }

@@ -20,17 +20,15 @@
 namespace layer {
 
 int screenWidth() {
-    if (seamState().screenWidth > 0) return seamState().screenWidth;
-    ensureWindowSystem();
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().width() : 1024;
+    int width = 0, height = 0;
+    driver().screenSize(width, height);
+    return width;
 }
 
 int screenHeight() {
-    if (seamState().screenHeight > 0) return seamState().screenHeight;
-    ensureWindowSystem();
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() : 768;
+    int width = 0, height = 0;
+    driver().screenSize(width, height);
+    return height;
 }
 
 std::string currentText(Element* e) {

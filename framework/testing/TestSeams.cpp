@@ -16,6 +16,7 @@
 #include "framework/HelpViewer.h"
 #include "framework/LineModel.h"
 #include "framework/ListView.h"
+#include "TestDriver.h"
 
 namespace layer {
 
@@ -26,6 +27,11 @@ HelpViewer* helpViewer();   // Help.cpp
 using namespace layer;
 
 namespace seams {
+namespace {
+
+TestDriver::State& seamState() { return TestDriver::installed().state; }
+
+}  // namespace
 
 void answerBoxes(BoxAnswer answer) { seamState().boxAnswer = std::move(answer); }
 const std::vector<BoxRecord>& boxesShown() { return seamState().boxes; }
@@ -273,8 +279,7 @@ void reset() {
     resetHelp();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     resetFonts();
-    Seams& s = seamState();
-    s = Seams{};
+    TestDriver::installed().reset();
     loopState() = LoopState{};
 }
 

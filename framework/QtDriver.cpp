@@ -1,0 +1,67 @@
+#include "QtDriver.h"
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include "Element.h"
+
+#ifndef MORLEVIX_DATADIR
+#define MORLEVIX_DATADIR "/usr/local/share/morlevix"
+#endif
+
+namespace layer {
+namespace {
+
+const auto kStart = std::chrono::steady_clock::now();
+Driver* installed = nullptr;
+
+}  // namespace
+
+Driver& windowSystemDriver() {
+    static QtDriver real;
+    return real;
+}
+
+Driver& driver() { return installed ? *installed : windowSystemDriver(); }
+
+void installDriver(Driver* driver) { installed = driver; }
+
+}  // namespace layer
+
+int QtDriver::messageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) {
+    return layer::runMessageBox(owner, text, caption, style);
+}
+
+int QtDriver::runDialog(TWindowsObject& dialog) { return layer::execDialog(dialog); }
+
+DWORD QtDriver::tickCount() {
+    auto elapsed = std::chrono::steady_clock::now() - layer::kStart;
+    return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void QtDriver::waitUntilTick(DWORD deadline) {
+    // Sleep, handling nothing, until the deadline (unsigned tick arithmetic).
+    for (;;) {
+        std::int32_t left = std::int32_t(deadline - tickCount());
+        if (left <= 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    }
+}
+
+bool QtDriver::openHelp(HWND owner, const std::string& file, UINT command, DWORD) {
+    return layer::showHelp(owner, file, command);
+}
+
+std::vector<std::string> QtDriver::helpFolders() {
+    layer::ensureWindowSystem();
+    return {QCoreApplication::applicationDirPath().toStdString(), MORLEVIX_DATADIR};
+}
+
+void QtDriver::screenSize(int& width, int& height) {
+    layer::ensureWindowSystem();
+    QScreen* s = QGuiApplication::primaryScreen();
+    width = s ? s->geometry().width() : 1024;
+    height = s ? s->geometry().height() : 768;
+}
