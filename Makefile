@@ -21,9 +21,11 @@ test: build
 
 # Opens the viewer on the bundled sample catalogs with a settings folder of
 # its own inside the build tree, so the user's own settings stay untouched.
+# SAMPLES=samples/broken opens it on the samples that show the messages.
+SAMPLES ?= samples
 run: build
 	@mkdir -p $(BUILD)/demo-config
-	@printf '[General]\nCatDir=%s/samples/\n' "$(CURDIR)" > $(BUILD)/demo-config/morlevix.ini
+	@printf '[General]\nCatDir=%s/%s/\n' "$(CURDIR)" "$(patsubst %/,%,$(SAMPLES))" > $(BUILD)/demo-config/morlevix.ini
 	XDG_CONFIG_HOME=$(CURDIR)/$(BUILD)/demo-config $(BUILD)/app/morlevix
 
 bench: build

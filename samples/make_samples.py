@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small sample catalogs of this folder (make_big.py writes the big
-one). Run it from any folder; it rewrites the .CAT files next to it."""
+one). Run it from any folder; it rewrites the .CAT files next to it and in
+broken/."""
 import os
 import sys
 
@@ -13,6 +14,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def at(name):
     return os.path.join(HERE, name)
+
+
+def broken(name):
+    """The catalogs that show the viewer's messages stand apart, so that the
+    folder `make run` opens starts without a box."""
+    return os.path.join(HERE, "broken", name)
 
 
 def graphics():
@@ -418,7 +425,7 @@ def nohead():
           ["Writes and prints invoices, keeps a customer list and reminds you",
            "of unpaid bills."]),
     ]
-    write(at("NOHEAD.CAT"), leading, entries)
+    write(broken("NOHEAD.CAT"), leading, entries)
 
 
 def empty():
@@ -430,7 +437,7 @@ def empty():
         "No files in this library match your selection.",
         "",
     ]
-    write(at("EMPTY.CAT"), leading, [])
+    write(broken("EMPTY.CAT"), leading, [])
 
 
 if __name__ == "__main__":
