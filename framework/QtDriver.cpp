@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <thread>
 #include "Element.h"
+#include "HelpFolders.h"
 
 #ifndef MORLEVIX_DATADIR
 #define MORLEVIX_DATADIR "/usr/local/share/morlevix"
@@ -56,7 +57,7 @@ bool QtDriver::openHelp(HWND owner, const std::string& file, UINT command, DWORD
 
 std::vector<std::string> QtDriver::helpFolders() {
     layer::ensureWindowSystem();
-    return {QCoreApplication::applicationDirPath().toStdString(), MORLEVIX_DATADIR};
+    return layer::helpFolders(QCoreApplication::applicationDirPath().toStdString(), MORLEVIX_DATADIR);
 }
 
 void QtDriver::screenSize(int& width, int& height) {
