@@ -1,7 +1,7 @@
 #pragma once
 // What the window layer's tests share: windows that write what they receive to
-// a journal, a frame with a small menu, the dialog templates they are made
-// from, and a fresh application for every test.
+// a journal (compared as in MessageSequence.h), a frame with a small menu, the
+// dialog templates they are made from, and a fresh application for every test.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,11 +18,9 @@
 #include "framework/TMDIFrame.h"
 #include "framework/TWindow.h"
 #include "framework/testing/TestSeams.h"
+#include "MessageSequence.h"
 
 namespace layertest {
-
-// What the windows of a test saw, one line each, in order.
-using Journal = std::vector<std::string>;
 
 inline std::string sizeName(WPARAM type) {
     switch (type) {

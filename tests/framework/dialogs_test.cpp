@@ -2,7 +2,6 @@
 // and the message boxes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,7 +20,7 @@ TEST_F(Layer, ADialogThatCannotBeRunEndsWithCancel) {
     seams::failCreations(1);
     EXPECT_EQ(app->ExecDialog(new Dialog(journal, "dialog", frame, "TEST_POPUP")), IDCANCEL);
     EXPECT_EQ(app->ExecDialog(new Dialog(journal, "missing", frame, "NO_SUCH_TEMPLATE")), IDCANCEL);
-    EXPECT_EQ(take(), (Journal{"dialog deleted", "missing deleted"}));
+    EXPECT_TRUE(sequenceIs(take(), {"dialog deleted", "missing deleted"}));
     EXPECT_EQ(seams::boxesShown().size(), 2u);
 }
 
@@ -67,10 +66,8 @@ TEST_F(Layer, TheInputDialogShowsItsTextsAndOkCopiesTheFieldCutToTheBuffer) {
         EXPECT_EQ(caption, "Caption");
         EXPECT_EQ(prompt, "Prompt");
         EXPECT_EQ(field, "old value");   // the field holds the whole text; OK cuts it
-        Journal seen = take();
-        EXPECT_EQ(seen.front(), "input setup");
-        EXPECT_EQ(seen.back(), "input deleted");
-        EXPECT_NE(std::find(seen.begin(), seen.end(), "input destroy"), seen.end());
+        EXPECT_TRUE(sequenceIs(take(), {"input setup", {"input size restored", kAnyDetail}, "input destroy",
+                                        "input deleted"}));
     }
 }
 
@@ -98,16 +95,20 @@ TEST_F(Layer, AModelessDialogEndsByItsButtonsKeysOrCloseAndIsDeleted) {
     struct Case {
         const char* how;
         std::function<void(HWND)> end;
+        Sequence seen;
     };
+    const Sequence gone{"dialog destroy", "dialog deleted"};
+    const Sequence closed{"dialog close", "dialog destroy", "dialog close returned", "dialog deleted"};
     const Case cases[] = {
-        {"OK button", [](HWND d) { seams::clickButton(d, IDOK); }},
-        {"Cancel button", [](HWND d) { seams::clickButton(d, IDCANCEL); }},
-        {"Enter", [](HWND d) { seams::pressKey(d, VK_RETURN); }},
-        {"Escape", [](HWND d) { seams::pressKey(d, VK_ESCAPE); }},
-        {"posted close", [](HWND d) { PostMessage(d, WM_CLOSE); }},
-        {"title-bar close", [](HWND d) { seams::closeByUser(d); }},
+        {"OK button", [](HWND d) { seams::clickButton(d, IDOK); }, gone},
+        {"Cancel button", [](HWND d) { seams::clickButton(d, IDCANCEL); }, gone},
+        {"Enter", [](HWND d) { seams::pressKey(d, VK_RETURN); }, {"dialog key 13", "dialog destroy", "dialog deleted"}},
+        {"Escape", [](HWND d) { seams::pressKey(d, VK_ESCAPE); }, {"dialog key 27", "dialog destroy", "dialog deleted"}},
+        {"posted close", [](HWND d) { PostMessage(d, WM_CLOSE); }, closed},
+        {"title-bar close", [](HWND d) { seams::closeByUser(d); }, closed},
     };
     Frame* frame = makeFrame();
+    take();
     for (const Case& c : cases) {
         Dialog* dialog = make<Dialog>(journal, "dialog", frame, "TEST_POPUP");
         ASSERT_NE(dialog, nullptr);
@@ -117,12 +118,11 @@ TEST_F(Layer, AModelessDialogEndsByItsButtonsKeysOrCloseAndIsDeleted) {
         seams::clickButton(handle, 100);
         seams::runPending();
         ASSERT_TRUE(IsWindow(handle)) << c.how;
-        take();
+        EXPECT_TRUE(sequenceIs(take(), {"dialog setup", {"dialog size restored", kAnyDetail}})) << c.how;
         c.end(handle);
         seams::runPending();
         EXPECT_FALSE(IsWindow(handle)) << c.how;
-        Journal seen = take();
-        EXPECT_EQ(seen.back(), "dialog deleted") << c.how;
+        EXPECT_TRUE(sequenceIs(take(), c.seen)) << c.how;
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(Layer, AChildStyleDialogIsAPanelInItsParentsClientArea) {
     take();
     DestroyWindow(window->HWindow);
     EXPECT_FALSE(IsWindow(panelHandle));
-    EXPECT_EQ(take(), (Journal{"panel destroy", "window destroy", "panel deleted", "window deleted"}));
+    EXPECT_TRUE(sequenceIs(take(), {"panel destroy", "window destroy", "panel deleted", "window deleted"}));
 }
 
 TEST_F(Layer, MessageBoxesAreRecordedWithTheirCaptionAsShown) {

@@ -217,11 +217,11 @@ TEST_F(Layer, KeysReachTheListsResponseBeforeItsOwnHandling) {
     // F1 in the list is the list's; it does not reach the frame.
     window->list->passKeys = true;
     seams::pressKey(list.HWindow, VK_F1);
-    EXPECT_EQ(take(), (Journal{"list key 40", "list key 40", "list key 13", "list key 84", "list key 38",
-                               "list key 112"}));
+    EXPECT_TRUE(sequenceIs(take(), {"list key 40", "list key 40", "list key 13", "list key 84", "list key 38",
+                                    "list key 112"}));
     // At the frame itself it does.
     seams::pressKey(frame->HWindow, VK_F1);
-    EXPECT_EQ(take(), (Journal{"frame key 112"}));
+    EXPECT_TRUE(sequenceIs(take(), {"frame key 112"}));
     EXPECT_TRUE(frame->commands.empty());   // "\tF1" is only the menu's shortcut text
 }
 

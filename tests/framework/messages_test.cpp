@@ -2,7 +2,6 @@
 // which order, from their making to their deletion, and the message loop.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "LayerHarness.h"
@@ -12,6 +11,50 @@ namespace {
 
 using namespace layertest;
 
+TEST(Sequence, MarksLetThroughWhatMayVaryAndNothingElse) {
+    struct Case {
+        const char* what;
+        Journal seen;
+        Sequence expected;
+        const char* difference;   // nullptr: the sequences agree
+    };
+    const Sequence optional{"a setup", {"a active", kOptional}, "a deleted"};
+    const Sequence repeated{"w setup", {"w timer 0", kRepeated}, "w deleted"};
+    const Case cases[] = {
+        {"the same", {"a setup", "a deleted"}, {"a setup", "a deleted"}, nullptr},
+        {"both empty", {}, {}, nullptr},
+        {"a line too many", {"a setup", "a deleted"}, {"a setup"},
+         "at seen line 2: nothing more expected, seen \"a deleted\""},
+        {"a line missing", {"a setup"}, {"a setup", "a deleted"},
+         "at seen line 2: expected \"a deleted\", the journal ended"},
+        {"out of order", {"b setup", "a setup"}, {"a setup", "b setup"},
+         "at seen line 1: expected \"a setup\", seen \"b setup\""},
+        {"details compared", {"a size restored 1x2"}, {"a size restored"}, "seen \"a size restored 1x2\""},
+        {"details passed over", {"a size restored 1x2"}, {{"a size restored", kAnyDetail}}, nullptr},
+        {"no details at all", {"a size restored"}, {{"a size restored", kAnyDetail}}, nullptr},
+        {"only whole words", {"a size restoredx"}, {{"a size restored", kAnyDetail}}, "seen \"a size restoredx\""},
+        {"optional missing", {"a setup", "a deleted"}, optional, nullptr},
+        {"optional there", {"a setup", "a active", "a deleted"}, optional, nullptr},
+        {"optional twice", {"a setup", "a active", "a active", "a deleted"}, optional,
+         "at seen line 3: expected \"a deleted\", seen \"a active\""},
+        {"repeated once", {"w setup", "w timer 0", "w deleted"}, repeated, nullptr},
+        {"repeated thrice", {"w setup", "w timer 0", "w timer 0", "w timer 0", "w deleted"}, repeated, nullptr},
+        {"repeated never", {"w setup", "w deleted"}, repeated,
+         "expected \"w timer 0\" (repeated), seen \"w deleted\""},
+        {"optional and repeated never", {"w setup"}, {"w setup", {"w timer 0", kOptional | kRepeated}}, nullptr},
+        {"another between repeats", {"w setup", "w timer 0", "w timer 1", "w timer 0", "w deleted"}, repeated,
+         "at seen line 3: expected \"w deleted\", seen \"w timer 1\""},
+    };
+    for (const Case& c : cases) {
+        const ::testing::AssertionResult result = sequenceIs(c.seen, c.expected);
+        EXPECT_EQ(bool(result), c.difference == nullptr) << c.what << ": " << result.message();
+        if (c.difference) {
+            EXPECT_NE(std::string(result.message()).find(c.difference), std::string::npos)
+                << c.what << ": " << result.message();
+        }
+    }
+}
+
 TEST_F(Layer, ChildElementsExistDuringSetUpAndTheFirstSizeComesAfterIt) {
     Frame* frame = makeFrame();
     take();
@@ -20,22 +63,17 @@ TEST_F(Layer, ChildElementsExistDuringSetUpAndTheFirstSizeComesAfterIt) {
     window->onSetup = [&] { listDuringSetup = IsWindow(window->list->HWindow); };
     ASSERT_EQ(app->MakeWindow(window), window);
 
-    Journal seen = take();
-    ASSERT_GE(seen.size(), 4u);
-    EXPECT_EQ(seen[0], "window setup");
-    EXPECT_EQ(seen[1], "list setup");
-    EXPECT_EQ(seen[2].rfind("list size restored", 0), 0u) << seen[2];
-    EXPECT_EQ(seen[3].rfind("window size restored", 0), 0u) << seen[3];
-    EXPECT_TRUE(listDuringSetup);
-    // The size message carries the client size the window reports.
+    // The size message carries the client size the window reports; a child of
+    // the frame is shown once made, and becomes the active one.
     RECT client;
     GetClientRect(window->HWindow, &client);
-    EXPECT_EQ(seen[3], "window size restored " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    const std::string size = std::to_string(client.right) + "x" + std::to_string(client.bottom);
+    EXPECT_TRUE(sequenceIs(take(), {"window setup", "list setup", {"list size restored", kAnyDetail},
+                                    "window size restored " + size, "window active"}));
+    EXPECT_TRUE(listDuringSetup);
     EXPECT_GT(client.right, 100);
     EXPECT_GT(client.bottom, 50);
-    // A child of the frame is shown once made, and becomes the active one.
     EXPECT_TRUE(IsWindowVisible(window->HWindow));
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "window active"), seen.end());
 }
 
 TEST_F(Layer, PostedMessagesKeepTheirOrderAndThoseOfDeadWindowsAreDropped) {
@@ -52,11 +90,8 @@ TEST_F(Layer, PostedMessagesKeepTheirOrderAndThoseOfDeadWindowsAreDropped) {
     EXPECT_FALSE(PostMessage(bHandle, WM_USER + 4));
     seams::runPending();
 
-    Journal seen = take();
-    Journal users;
-    for (const std::string& line : seen)
-        if (line.find(" user ") != std::string::npos) users.push_back(line);
-    EXPECT_EQ(users, (Journal{"a user 1", "a user 3"}));
+    // The one left is active again before the queue is served.
+    EXPECT_TRUE(sequenceIs(take(), {"b destroy", "a active", "b deleted", "a user 1", "a user 3"}));
     // Handles are never given again.
     Window* c = make<Window>(journal, "c", frame, "C");
     EXPECT_GT(c->HWindow, bHandle);
@@ -71,7 +106,7 @@ TEST_F(Layer, AUserCloseDestroysTheWindowAndTheObjectGoesAfterTheDispatch) {
 
     seams::closeByUser(handle);
     EXPECT_FALSE(IsWindow(handle));
-    EXPECT_EQ(take(), (Journal{"child close", "child destroy", "child close returned", "child deleted"}));
+    EXPECT_TRUE(sequenceIs(take(), {"child close", "child destroy", "child close returned", "child deleted"}));
     EXPECT_TRUE(frame->Children().empty());
 }
 
@@ -84,9 +119,9 @@ TEST_F(Layer, ChildrenAreDestroyedNewestFirstAndDeletedInThatOrder) {
     take();
 
     DestroyWindow(frame->HWindow);
-    EXPECT_EQ(take(), (Journal{"three destroy", "list destroy", "window destroy", "one destroy", "frame destroy",
-                               "three deleted", "list deleted", "window deleted", "one deleted",
-                               "frame deleted"}));
+    EXPECT_TRUE(sequenceIs(take(), {"three destroy", "list destroy", "window destroy", "one destroy",
+                                    "frame destroy", "three deleted", "list deleted", "window deleted",
+                                    "one deleted", "frame deleted"}));
     EXPECT_EQ(app->MainWindow, nullptr);
     // The main window's end asks the program to end.
     seams::runPending();
@@ -121,14 +156,15 @@ TEST_F(Layer, AQuitTakenByAPumpEndsTheLoopOnceTheResponseHasReturned) {
         }
         Journal& journal_;
     };
-    App loop(journal);
-    loop.Run();
-    EXPECT_EQ(loop.Status, 7);
-    Journal users;
-    for (const std::string& line : journal)
-        if (line.find(" user ") != std::string::npos || line.find("pump") != std::string::npos)
-            users.push_back(line);
-    EXPECT_EQ(users, (Journal{"frame user 1", "frame pump done"}));
+    {
+        App loop(journal);
+        loop.Run();
+        EXPECT_EQ(loop.Status, 7);
+    }
+    // What was posted after the quit is never served; how the frame goes at
+    // the program's end is not this test's matter.
+    EXPECT_TRUE(sequenceIs(take(), {"frame setup", {"frame size restored", kAnyDetail}, "frame user 1",
+                                    "frame pump done", {"frame destroy", kOptional}, "frame deleted"}));
 }
 
 TEST_F(Layer, RunShowsTheMainWindowAndEndsWithTheQuitCode) {
@@ -150,8 +186,8 @@ TEST_F(Layer, RunShowsTheMainWindowAndEndsWithTheQuitCode) {
     loop.Status = 99;
     loop.Run();
     EXPECT_EQ(loop.Status, 0);
-    EXPECT_NE(std::find(journal.begin(), journal.end(), "frame shown"), journal.end());
-    EXPECT_NE(std::find(journal.begin(), journal.end(), "frame deleted"), journal.end());
+    EXPECT_TRUE(sequenceIs(take(), {"frame setup", {"frame size restored", kAnyDetail}, "frame user 1",
+                                    "frame shown", "frame destroy", "frame deleted"}));
     EXPECT_EQ(loop.MainWindow, nullptr);
 }
 
@@ -164,7 +200,7 @@ TEST_F(Layer, AWindowThatCannotBeMadeIsReportedAndDeleted) {
         take();
         seams::failCreations(1);
         EXPECT_EQ(app->MakeWindow(new Window(journal, "lost", frame, "Lost")), nullptr);
-        EXPECT_EQ(take(), (Journal{"lost deleted"}));
+        EXPECT_TRUE(sequenceIs(take(), {"lost deleted"})) << c.answer;
         ASSERT_EQ(seams::boxesShown().size(), 1u);
         const seams::BoxRecord& box = seams::boxesShown()[0];
         EXPECT_EQ(box.text, "Error received: error code = -1\nOK to proceed ?");

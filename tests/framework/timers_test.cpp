@@ -21,21 +21,20 @@ TEST_F(Layer, TimersTickAsWindowMessagesUntilKilledOrTheirWindowGoes) {
     take();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     seams::runPending();
-    Journal seen = take();
-    ASSERT_FALSE(seen.empty());
-    for (const std::string& line : seen) EXPECT_EQ(line, "w timer 0");
+    // How many ticks fell in the wait depends on the machine's load.
+    EXPECT_TRUE(sequenceIs(take(), {{"w timer 0", kRepeated}}));
 
     EXPECT_TRUE(KillTimer(window->HWindow, 0));
     EXPECT_FALSE(KillTimer(window->HWindow, 0));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     seams::runPending();
-    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(sequenceIs(take(), {}));
 
     SetTimer(window->HWindow, 4, 5);
     DestroyWindow(window->HWindow);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     seams::runPending();
-    EXPECT_EQ(take(), (Journal{"w destroy", "w deleted"}));
+    EXPECT_TRUE(sequenceIs(take(), {"w destroy", "w deleted"}));
 }
 
 TEST_F(Layer, TheTestClockMovesOnlyForwardToEachDeadline) {
@@ -60,9 +59,9 @@ TEST_F(Layer, ARealWaitSleepsToItsDeadlineHandlingNothing) {
     WaitUntilTick(start + 40);
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(39));
     EXPECT_GE(GetTickCount() - start, 40u);
-    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(sequenceIs(take(), {}));
     seams::runPending();
-    EXPECT_EQ(take(), (Journal{"frame user 1"}));
+    EXPECT_TRUE(sequenceIs(take(), {"frame user 1"}));
 }
 
 }  // namespace

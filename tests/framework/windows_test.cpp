@@ -2,7 +2,6 @@
 // disabling, and the frame's arrangement of its children.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,8 @@ TEST_F(Layer, MovedWindowsReportTheRectanglesTheyWereGiven) {
     GetClientRect(window->HWindow, &client);
     EXPECT_EQ(client.left, 0);
     EXPECT_LT(client.right, 300);   // the child's frame and title are outside its client area
-    const std::string size = "window size restored " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
-    EXPECT_NE(std::find(journal.begin(), journal.end(), size), journal.end());
+    EXPECT_TRUE(sequenceIs(take(), {"window size restored " + std::to_string(client.right) + "x" +
+                                    std::to_string(client.bottom)}));
     // A control moves within its parent's client area; sizes never go negative.
     MoveWindow(window->list->HWindow, 10, 10, client.right - 20, client.bottom - 10, true);
     RECT list;
@@ -56,6 +55,7 @@ TEST_F(Layer, MovedWindowsReportTheRectanglesTheyWereGiven) {
     MoveWindow(window->list->HWindow, 10, 10, -20, -10, true);
     GetWindowRect(window->list->HWindow, &list);
     EXPECT_EQ(list.right - list.left, 0);
+    EXPECT_TRUE(sequenceIs(take(), {{"list size restored", kAnyDetail}, "list size restored 0x0"}));
 }
 
 TEST_F(Layer, ShowStatesOfAChildComeAsSizeMessages) {
@@ -83,11 +83,8 @@ TEST_F(Layer, ShowStatesOfAChildComeAsSizeMessages) {
         seams::runPending();
         EXPECT_EQ(IsIconic(h), c.iconic) << c.show;
         EXPECT_EQ(IsWindowVisible(h), c.visible) << c.show;
-        Journal sizes;
-        for (const std::string& line : take())
-            if (line.rfind("w size ", 0) == 0) sizes.push_back(line.substr(7, line.find(' ', 7) - 7));
-        if (c.size) EXPECT_EQ(sizes, (Journal{c.size})) << c.show;
-        else EXPECT_TRUE(sizes.empty()) << c.show;
+        const Sequence expected = c.size ? Sequence{{std::string("w size ") + c.size, kAnyDetail}} : Sequence{};
+        EXPECT_TRUE(sequenceIs(take(), expected)) << c.show;
     }
     RECT client;
     ShowWindow(h, SW_MINIMIZE);
@@ -98,21 +95,14 @@ TEST_F(Layer, ShowStatesOfAChildComeAsSizeMessages) {
 TEST_F(Layer, ActivationOfChildrenComesAsActivateMessages) {
     Frame* frame = makeFrame();
     Window* one = make<Window>(journal, "one", frame, "One");
-    Journal seen = take();
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "one active"), seen.end());
+    EXPECT_TRUE(sequenceIs(take(), {"frame setup", {"frame size restored", kAnyDetail}, "one setup",
+                                    {"one size restored", kAnyDetail}, "one active"}));
     Window* two = make<Window>(journal, "two", frame, "Two");
-    seen = take();
-    Journal activations;
-    for (const std::string& line : seen)
-        if (line.find("active") != std::string::npos) activations.push_back(line);
-    EXPECT_EQ(activations, (Journal{"one inactive", "two active"}));
+    EXPECT_TRUE(sequenceIs(take(), {"two setup", {"two size restored", kAnyDetail}, "one inactive", "two active"}));
 
     SetFocus(one->HWindow);
     seams::runPending();
-    activations.clear();
-    for (const std::string& line : take())
-        if (line.find("active") != std::string::npos) activations.push_back(line);
-    EXPECT_EQ(activations, (Journal{"two inactive", "one active"}));
+    EXPECT_TRUE(sequenceIs(take(), {"two inactive", "one active"}));
     EXPECT_EQ(GetFocus(), one->HWindow);
     (void)two;
 }
@@ -134,20 +124,20 @@ TEST_F(Layer, ADisabledFrameTakesNoInputButTheDialogsItOwnsDo) {
     seams::closeByUser(frame->HWindow);
     EXPECT_FALSE(seams::chooseMenuItem(frame->HWindow, 101));
     seams::runPending();
-    Journal input;   // size messages still come, as the window is laid out
-    for (const std::string& line : take())
-        if (line.find(" size ") == std::string::npos) input.push_back(line);
-    EXPECT_TRUE(input.empty()) << ::testing::PrintToString(input);
+    EXPECT_TRUE(sequenceIs(take(), {}));
     EXPECT_EQ(window->list->GetSelIndex(), LB_ERR);
     EXPECT_TRUE(window->notes.empty());
 
     seams::pressKey(splashHandle, VK_ESCAPE);
     seams::runPending();
     EXPECT_FALSE(IsWindow(splashHandle));
+    EXPECT_TRUE(sequenceIs(take(), {"splash key 27", "splash destroy", "splash deleted"}));
     EXPECT_TRUE(EnableWindow(frame->HWindow, true));
     const HWND windowHandle = window->HWindow;
     seams::closeByUser(windowHandle);
     EXPECT_FALSE(IsWindow(windowHandle));
+    EXPECT_TRUE(sequenceIs(take(), {"window close", "list destroy", "window destroy", "window close returned",
+                                    "list deleted", "window deleted"}));
 }
 
 TEST_F(Layer, AChildActiveWhenDisabledIsActiveAgainWhenEnabled) {
