@@ -1,5 +1,4 @@
 // The help viewer, found and opened on a help file.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>

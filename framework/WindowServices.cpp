@@ -2,14 +2,12 @@
 // rectangles, focus, texts and dialog items.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTimer>
 #include <QValidator>
 #include "BorButton.h"
