@@ -1,0 +1,114 @@
+#include "TListView.h"
+#include <QHeaderView>
+#include "Element.h"
+#include "ReportView.h"
+
+using namespace layer;
+
+struct TListViewAccess {
+    static void setClicked(TListView& view, int column) { view.clicked_ = column; }
+    static const std::vector<std::string>& titles(TListView& view) { return view.titles_; }
+    static const std::vector<int>& widths(TListView& view) { return view.widths_; }
+};
+
+namespace {
+
+ReportView* viewOf(const TListView* list) { return dynamic_cast<ReportView*>(widgetOf(list->HWindow)); }
+
+void notifyParent(QWidget* view, WORD code) {
+    Element* e = elementOfWidget(view);
+    if (!e || !e->object) return;
+    TWindowsObject* parent = e->object->Parent;
+    if (!parent || !parent->HWindow) return;
+    dispatchTo(parent, ID_FIRST + WORD(e->controlId), WPARAM(e->controlId), MAKELONG(WORD(e->hwnd), code));
+}
+
+bool buildReport(ElementState& state, TWindowsObject& object, bool) {
+    auto& list = static_cast<TListView&>(object);
+    const TWindowAttr& attr = list.Attr;
+    auto* view = new ReportView(parentWidgetOf(object.Parent));
+    if (!(attr.Style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
+    view->setColumns(TListViewAccess::titles(list), TListViewAccess::widths(list));
+    state.kind = Kind::Control;
+    state.widget = state.outer = view;
+    state.style = attr.Style;
+    state.controlId = attr.Id;
+    view->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view,
+                     [view](const QModelIndex&) { notifyParent(view, LBN_DBLCLK); });
+    QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [view](int column) {
+        Element* e = elementOfWidget(view);
+        if (!e || !e->object) return;
+        TListViewAccess::setClicked(static_cast<TListView&>(*e->object), column);
+        notifyParent(view, LVN_COLUMNCLICK);
+    });
+    return true;
+}
+
+const CreationStep kReport{buildReport, nullptr, revealWhenVisible};
+
+}  // namespace
+
+TListView::TListView(TWindowsObject* parent, int id, int x, int y, int w, int h) : TWindow(parent, nullptr) {
+    Attr.Id = id;
+    Attr.X = x;
+    Attr.Y = y;
+    Attr.W = w;
+    Attr.H = h;
+    Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL;
+}
+
+const char* TListView::GetClassName() { return "SysListView32"; }
+
+const CreationStep& TListView::creationStep() { return kReport; }
+
+void TListView::AddColumn(const char* title, int width) {
+    titles_.emplace_back(title ? title : "");
+    widths_.push_back(width);
+}
+
+void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
+    if (ReportView* view = viewOf(this)) view->setRows(rows);
+}
+
+int TListView::AddRow(const std::vector<std::string>& cells) {
+    ReportView* view = viewOf(this);
+    return view ? view->addRow(cells) : LB_ERR;
+}
+
+void TListView::ClearList() {
+    if (ReportView* view = viewOf(this)) view->clearRows();
+}
+
+int TListView::GetCount() {
+    ReportView* view = viewOf(this);
+    return view ? view->rowCount() : LB_ERR;
+}
+
+int TListView::GetSelIndex() {
+    ReportView* view = viewOf(this);
+    if (!view) return LB_ERR;
+    const int row = view->selectedRow();
+    return row < 0 ? LB_ERR : row;
+}
+
+int TListView::SetSelIndex(int index) {
+    ReportView* view = viewOf(this);
+    if (!view) return LB_ERR;
+    if (index < 0) {
+        view->selectRow(-1);
+        return index == -1 ? 0 : LB_ERR;
+    }
+    if (index >= view->rowCount()) return LB_ERR;
+    view->selectRow(index);
+    return index;
+}
+
+std::string TListView::GetCell(int row, int column) {
+    ReportView* view = viewOf(this);
+    return view ? view->cell(row, column) : std::string();
+}
+
+void TListView::ShowSortColumn(int column, bool descending) {
+    if (ReportView* view = viewOf(this)) view->showSortColumn(column, descending);
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "TWindow.h"
+
+// Notification code: a column header was clicked; ClickedColumn() says which.
+constexpr WORD LVN_COLUMNCLICK = 0xFF94;
+
+// A report list: rows of text cells under column headers. Child, visible,
+// tab stop, border. Rows keep the order they are given in; a click on a
+// header notifies the parent with LVN_COLUMNCLICK, a double click on a row
+// with LBN_DBLCLK, both at ID_FIRST + the control id. Cells are UTF-8.
+class TListView : public TWindow {
+public:
+    TListView(TWindowsObject* parent, int id, int x, int y, int w, int h);
+    const char* GetClassName() override;   // "SysListView32"
+
+    // Columns are given before the element is made; width 0: the view's own.
+    void AddColumn(const char* title, int width);
+
+    // Replaces every row at once; the selection goes.
+    void SetRows(const std::vector<std::vector<std::string>>& rows);
+    int AddRow(const std::vector<std::string>& cells);   // its index, or LB_ERR
+    void ClearList();
+    int GetCount();                        // LB_ERR without an element
+    int GetSelIndex();                     // LB_ERR when none is selected
+    int SetSelIndex(int index);            // -1 clears the selection
+    std::string GetCell(int row, int column);
+    int ClickedColumn() const { return clicked_; }
+    // The header shows the order by that column (-1: none).
+    void ShowSortColumn(int column, bool descending);
+
+private:
+    friend struct TListViewAccess;
+    const layer::CreationStep& creationStep() override;
+    std::vector<std::string> titles_;
+    std::vector<int> widths_;
+    int clicked_ = -1;
+};

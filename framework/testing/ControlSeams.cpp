@@ -1,0 +1,110 @@
+#include "ControlSeams.h"
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include "framework/Element.h"
+#include "framework/ReportView.h"
+
+using namespace layer;
+
+namespace seams {
+
+namespace {
+
+void sendKey(QWidget* w, int key, Qt::KeyboardModifiers held, const QString& text) {
+    QPointer<QWidget> guard(w);
+    QKeyEvent press(QEvent::KeyPress, key, held, text);
+    QCoreApplication::sendEvent(w, &press);
+    if (!guard) return;
+    QKeyEvent release(QEvent::KeyRelease, key, held, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+ReportView* reportOf(HWND listView) { return dynamic_cast<ReportView*>(widgetOf(listView)); }
+
+void click(QWidget* port, QPoint at, bool twice) {
+    QPointer<QWidget> guard(port);
+    QPointF global = port->mapToGlobal(QPointF(at));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        if (!guard) return;
+        QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(guard, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (!twice) return;
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+}  // namespace
+
+void typeText(HWND edit, const std::string& text) {
+    QWidget* w = widgetOf(edit);
+    if (!w) return;
+    const QString chars = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    for (QChar c : chars) {
+        int key = Qt::Key_unknown;
+        if (c.isLetter() && c.toUpper().unicode() >= 'A' && c.toUpper().unicode() <= 'Z')
+            key = Qt::Key_A + (c.toUpper().unicode() - 'A');
+        else if (c.isDigit() && c.unicode() < 128) key = Qt::Key_0 + (c.unicode() - '0');
+        else if (c == QLatin1Char(' ')) key = Qt::Key_Space;
+        sendKey(w, key, Qt::NoModifier, QString(c));
+    }
+}
+
+void pressControlKey(HWND target, WPARAM virtualKey) {
+    QWidget* w = widgetOf(target);
+    if (!w) return;
+    QString text;
+    int key = qtKeyOf(virtualKey, &text);
+    if (!key) return;
+    sendKey(w, key, Qt::ControlModifier, QString());
+}
+
+std::vector<std::string> columnTitles(HWND listView) {
+    std::vector<std::string> out;
+    if (ReportView* view = reportOf(listView))
+        for (int c = 0; c < view->columnCount(); ++c) out.push_back(view->columnTitle(c));
+    return out;
+}
+
+std::vector<std::vector<std::string>> shownRows(HWND listView) {
+    std::vector<std::vector<std::string>> out;
+    if (ReportView* view = reportOf(listView)) {
+        for (int r = 0; r < view->rowCount(); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < view->columnCount(); ++c) row.push_back(view->cell(r, c));
+            out.push_back(std::move(row));
+        }
+    }
+    return out;
+}
+
+int sortColumnShown(HWND listView, bool* descending) {
+    ReportView* view = reportOf(listView);
+    return view ? view->sortColumnShown(descending) : -1;
+}
+
+void clickColumnHeader(HWND listView, int column) {
+    ReportView* view = reportOf(listView);
+    if (!view || column < 0 || column >= view->columnCount()) return;
+    QHeaderView* header = view->header();
+    if (header->width() <= 1) header->resize(view->width(), header->sizeHint().height());
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    click(header->viewport(), QPoint(x, header->height() / 2), false);
+}
+
+void doubleClickRow(HWND listView, int row) {
+    ReportView* view = reportOf(listView);
+    if (!view) return;
+    QModelIndex item = view->model()->index(row, 0);
+    if (!item.isValid()) return;
+    view->scrollTo(item);
+    click(view->viewport(), view->visualRect(item).center(), true);
+}
+
+}  // namespace seams
