@@ -1,5 +1,6 @@
 #include "TCatalogWnd.h"
 #include <map>
+#include <string>
 #include <vector>
 #include "framework/TApplication.h"
 #include "framework/TDialog.h"
@@ -15,6 +16,11 @@ namespace {
 std::map<const TCatalog*, TCatalogWnd*>& shown() {
     static std::map<const TCatalog*, TCatalogWnd*> windows;
     return windows;
+}
+// Search results waiting for their catalog's window to build its entries.
+std::map<const TCatalog*, EntryRequest>& waiting() {
+    static std::map<const TCatalog*, EntryRequest> requests;
+    return requests;
 }
 }  // namespace
 
@@ -97,6 +103,54 @@ void TCatalogWnd::WMBuildIndex(RTMessage) {
     }
     EnableWindow(HWindow, true);
     PostMessage(boxWindow, WM_CLOSE, 0, 0);
+
+    built_ = opened;
+    auto request = waiting().find(catalog);
+    if (request == waiting().end()) return;
+    const EntryRequest taken = request->second;
+    waiting().erase(request);
+    if (opened) showRequested(taken);
+}
+
+bool TCatalogWnd::showEntry(TCatalog* catalog, const EntryRequest& request) {
+    if (!catalog) return false;
+    TCatalogWnd* window = windowFor(catalog);
+    if (window && window->built_ && window->catalog == catalog) {
+        waiting().erase(catalog);
+        window->showRequested(request);
+        return true;
+    }
+    waiting()[catalog] = request;
+    return true;
+}
+
+void TCatalogWnd::forgetRequest(const TCatalog* catalog) { waiting().erase(catalog); }
+
+void TCatalogWnd::showRequested(const EntryRequest& request) {
+    if (!catalog) return;
+    CatalogEntry* entry = entryFor(catalog->entries(), request);
+    ShowWindow(HWindow, SW_RESTORE);
+    if (!entry) {
+        // The window holds the entries the file had when it opened.
+        BWCCMessageBox(HWindow,
+                       "The catalog file has changed since this window opened it: close the "
+                       "window and open the result again",
+                       "Find in all catalogs", MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    // Lines with equal titles cannot be told apart; the entry itself is the
+    // one the result names.
+    for (int i = 0, n = list->GetCount(); i < n; ++i) {
+        const int length = list->GetStringLen(i);
+        if (length < 0) continue;
+        std::string text(std::size_t(length), '\0');
+        list->GetString(i, text.data(), length + 1);
+        if (text == entry->title()) {
+            list->SetSelIndex(i);
+            break;
+        }
+    }
+    openEntry(entry);
 }
 
 void TCatalogWnd::ListNotify(RTMessage msg) {
@@ -105,7 +159,10 @@ void TCatalogWnd::ListNotify(RTMessage msg) {
 
 void TCatalogWnd::WMOpenEntry(RTMessage) {
     if (!catalog) return;
-    CatalogEntry* chosen = selectedItem(*list, catalog->entries());
+    openEntry(selectedItem(*list, catalog->entries()));
+}
+
+void TCatalogWnd::openEntry(CatalogEntry* chosen) {
     if (!chosen) return;
 
     if (HWND detail = chosen->detailWindow()) {
@@ -163,6 +220,8 @@ void TCatalogWnd::closeCatalog() {
             if (TDetailWnd::requested == entry) TDetailWnd::requested = nullptr;
         }
     }
+    waiting().erase(catalog);
+    built_ = false;
     catalog->close();
     auto it = shown().find(catalog);
     if (it != shown().end() && it->second == this) shown().erase(it);

@@ -2,6 +2,7 @@
 #include "framework/TBWindow.h"
 #include "catalog/TCatalog.h"
 #include "DocumentParts.h"
+#include "EntryRequest.h"
 #include "ProgressBox.h"
 #include "TCatalogListBox.h"
 
@@ -39,11 +40,26 @@ public:
     // the catalog (the catalog itself learns its window only when it opens).
     static TCatalogWnd* windowFor(const TCatalog* catalog);
 
+    // The road of a search result: the catalog's window, once it has built
+    // the entries, comes back, selects the entry's line and opens the entry
+    // as Enter does. True when the window has taken the request: at once when
+    // it is built, else when its build ends (the caller has the catalog's
+    // window opened). A new request for the catalog replaces the one waiting.
+    static bool showEntry(TCatalog* catalog, const EntryRequest& request);
+    // Forgets a request waiting for a catalog that is about to go.
+    static void forgetRequest(const TCatalog* catalog);
+
+    // Opens the entry's detail window through the frame, or brings it back.
+    void openEntry(CatalogEntry* entry);
+
     HFONT font() const { return parts_.font(); }
     const ProgressBox& progress() const { return progress_; }
 
 private:
     void closeCatalog();
+    void showRequested(const EntryRequest& request);
+
+    bool built_ = false;     // the entries are listed
 
     DocumentParts parts_{"ICO_CATALOG", 0};
     ProgressBox progress_;

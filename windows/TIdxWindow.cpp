@@ -53,6 +53,7 @@ void TIdxWindow::collectCatalogs() {
 
     list->ClearList();
     discardCatalogs();
+    directory_ = dir;
 
     for (const std::string& name : names) {
         const std::string path = dir + name;
@@ -85,24 +86,35 @@ void TIdxWindow::collectCatalogs() {
 }
 
 void TIdxWindow::openSelectedCatalog() {
-    TCatalog* chosen = selectedItem(*list, catalogs);
-    if (!chosen) return;
+    openCatalog(selectedItem(*list, catalogs));
+}
+
+bool TIdxWindow::openCatalog(TCatalog* chosen) {
+    if (!chosen) return false;
 
     if (chosen->window()) {
         ShowWindow(chosen->window(), SW_RESTORE);
-        return;
+        return true;
     }
     // Its window may exist already without having opened the catalog yet.
     if (TCatalogWnd* shown = TCatalogWnd::windowFor(chosen)) {
         if (shown->HWindow) ShowWindow(shown->HWindow, SW_RESTORE);
-        return;
+        return true;
     }
     // The frame has not taken the last request yet: a second one would make
     // a second window (the slot is read when the frame gets to it).
-    if (TCatalogWnd::requested) return;
+    if (TCatalogWnd::requested) return TCatalogWnd::requested == chosen;
 
     handover::currentCatalog = chosen;
-    if (PostMessage(handover::frameWindow, WM_OPENCATALOG, 0, 0)) TCatalogWnd::requested = chosen;
+    if (!PostMessage(handover::frameWindow, WM_OPENCATALOG, 0, 0)) return false;
+    TCatalogWnd::requested = chosen;
+    return true;
+}
+
+TCatalog* TIdxWindow::catalogOfFile(const std::string& path) {
+    for (catalogs.tofirst(); !catalogs.offright(); catalogs.toright())
+        if (path == catalogs.item()->fileName()) return catalogs.item();
+    return nullptr;
 }
 
 void TIdxWindow::discardCatalogs() {
@@ -118,6 +130,7 @@ void TIdxWindow::discardCatalogs() {
         // Nothing may later find a catalog that is gone.
         if (handover::currentCatalog == catalog) handover::currentCatalog = nullptr;
         if (TCatalogWnd::requested == catalog) TCatalogWnd::requested = nullptr;
+        TCatalogWnd::forgetRequest(catalog);
         catalogs.remove();
         delete catalog;
     }
@@ -141,4 +154,7 @@ void TIdxWindow::ListNotify(RTMessage msg) {
 
 void TIdxWindow::WMOpenCatalog(RTMessage) { openSelectedCatalog(); }
 
-void TIdxWindow::WMRescan(RTMessage) { collectCatalogs(); }
+void TIdxWindow::WMRescan(RTMessage) {
+    collectCatalogs();
+    if (rescanned) rescanned();
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 #include "framework/TBWindow.h"
 #include "catalog/TCatalog.h"
 #include "support/OwnList.h"
@@ -23,6 +25,14 @@ public:
     void collectCatalogs();
     // Brings back the window of the selected catalog, or asks the frame for one.
     void openSelectedCatalog();
+    // The same for a catalog of the list; false when nothing was asked for.
+    bool openCatalog(TCatalog* catalog);
+    // The catalog of the last scan made from that file, or null.
+    TCatalog* catalogOfFile(const std::string& path);
+    // The catalogs directory of the last scan, home expanded ("" before one).
+    const std::string& directory() const { return directory_; }
+    // Told after each rescan that the frame asked for.
+    std::function<void()> rescanned;
 
     void WMSize(RTMessage msg) override;
     void WMActivate(RTMessage msg) override;
@@ -37,6 +47,8 @@ public:
 
 private:
     void discardCatalogs();
+
+    std::string directory_;
 
     DocumentParts parts_{"ICO_CATIDX", 0};
 };
