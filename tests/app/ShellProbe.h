@@ -4,13 +4,10 @@
 // reports what its start-up did and hands control to the test once the splash
 // has gone.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +16,7 @@
 #include "framework/TApplication.h"
 #include "framework/testing/TestSeams.h"
 #include "resources/ProgramResources.h"
-#include "windows/HandOver.h"
+#include "tests/common/ProgramTest.h"
 #include "windows/TIdxWindow.h"
 
 namespace probe {
@@ -114,9 +111,10 @@ private:
     Script& script_;
 };
 
-// Every test: a fresh layer, a settings folder and a home of its own, boxes
-// answered OK and recorded, help requests recorded, a 1024 x 768 screen.
-class ShellTest : public ::testing::Test {
+// Every test: the program's fixture (a fresh layer, a settings folder and a
+// home of its own), boxes answered OK and recorded, help requests recorded, a
+// 1024 x 768 screen.
+class ShellTest : public fixture::ProgramTest {
 protected:
     static void SetUpTestSuite() {
         static bool started = false;
@@ -125,37 +123,13 @@ protected:
         static char arg0[] = "morlevix-test";
         static char* argv[] = {arg0, nullptr};
         InitWindowSystem(1, argv);
-        registerProgramResources();
     }
 
     void SetUp() override {
-        seams::reset();
-        handover::frameWindow = 0;
-        handover::currentCatalog = nullptr;
-        handover::currentEntry = nullptr;
-
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        config_ = root_ / "config";
-        home_ = root_ / "home";
-        std::filesystem::create_directories(config_);
-        std::filesystem::create_directories(home_);
-        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-        setenv("HOME", home_.c_str(), 1);
-
+        fixture::ProgramTest::SetUp();
         seams::setScreenSize(1024, 768);
         seams::answerBoxes([this](const seams::BoxRecord& box) { return answerBox(box); });
         seams::answerHelp([this](const seams::HelpRecord&) { return helpFound_; });
-    }
-
-    void TearDown() override {
-        seams::reset();
-        handover::frameWindow = 0;
-        handover::currentCatalog = nullptr;
-        handover::currentEntry = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
     // The default answer to every box; a test may replace it.
@@ -170,45 +144,30 @@ protected:
             auto* frame = dynamic_cast<TMainFrame*>(app_->MainWindow);
             if (script.onWait && frame != nullptr) script.onWait(deadline, *frame);
         });
-        ProbeApp app(record, script);
-        app_ = &app;
-        app.Run();
+        ProbeApp program(record, script);
+        app_ = &program;
+        program.Run();
         app_ = nullptr;
-        return app.Status;
+        return program.Status;
     }
-
-    void writeSettings(const std::string& content) {
-        std::ofstream(config_ / "morlevix.ini", std::ios::binary) << content;
-    }
-    std::string readSettings() const {
-        std::ifstream in(config_ / "morlevix.ini", std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    bool settingsExist() const { return std::filesystem::exists(config_ / "morlevix.ini"); }
 
     // A folder with one valid catalog titled "Sample Utilities", as a
     // directory value (with its trailing separator).
     std::string catalogFolder(const std::string& name = "cats") {
-        const auto folder = root_ / name;
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "SAMPLE.CAT", std::ios::binary)
-            << "Sample library, captured for this example\n"
-               "LIB 3  \"Sample Utilities\"\n"
-               "Member uploads, newest first\n"
-               "\n"
-               "[12345,678]\n"
-               "SAMPLE.ZIP/archive   Bytes: 24576, Count: 12, 03-Mar-93\n"
-               "Title: Sample utility for testing\n"
-               "\n"
-               "Keywords: SAMPLE UTILITY TEST\n"
-               "A small program that shows how entries\n"
-               "are laid out.\n";
-        return folder.string() + "/";
-    }
-    void useCatalogFolder(const std::string& directory) {
-        writeSettings("[General]\nCatDir=" + directory + "\n");
+        const auto made = folder(name);
+        writeFile(made / "SAMPLE.CAT",
+                  "Sample library, captured for this example\n"
+                  "LIB 3  \"Sample Utilities\"\n"
+                  "Member uploads, newest first\n"
+                  "\n"
+                  "[12345,678]\n"
+                  "SAMPLE.ZIP/archive   Bytes: 24576, Count: 12, 03-Mar-93\n"
+                  "Title: Sample utility for testing\n"
+                  "\n"
+                  "Keywords: SAMPLE UTILITY TEST\n"
+                  "A small program that shows how entries\n"
+                  "are laid out.\n");
+        return made.string() + "/";
     }
 
     std::vector<seams::BoxRecord> boxesWith(const std::string& text) const {
@@ -234,7 +193,6 @@ protected:
 
     Record record;
     bool helpFound_ = true;
-    std::filesystem::path root_, config_, home_;
 
 private:
     int answerBox(const seams::BoxRecord& box) { return boxAnswer(box); }

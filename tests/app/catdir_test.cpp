@@ -61,8 +61,6 @@ protected:
         seams::answerDialogs({});
         return shown;
     }
-
-    std::string home() const { return home_.string(); }
 };
 
 class CatalogsDirectoryTable : public CatalogsDirectory,
@@ -89,7 +87,7 @@ TEST_P(CatalogsDirectoryTable, StoresOnlyAbsoluteFoldersWithTheSeparator) {
     } else {
         std::string stored = c.stored;
         const auto at = stored.find("$HOME");
-        if (at != std::string::npos) stored.replace(at, 5, home());
+        if (at != std::string::npos) stored.replace(at, 5, home.string());
         char value[300] = {};
         profile::getString("General", "CatDir", "", value, sizeof value, "morlevix.ini");
         EXPECT_EQ(std::string(value), stored);
@@ -182,8 +180,8 @@ TEST_F(CatalogsDirectory, HomeExpansionTooLongForTheSettingIsRefused) {
 
 TEST_F(CatalogsDirectory, FailedWriteIsReportedAndTheRescanStillComes) {
     // A settings folder below a regular file cannot be made.
-    std::ofstream(root_ / "plain-file") << "x";
-    setenv("XDG_CONFIG_HOME", (root_ / "plain-file" / "config").c_str(), 1);
+    std::ofstream(root / "plain-file") << "x";
+    setenv("XDG_CONFIG_HOME", (root / "plain-file" / "config").c_str(), 1);
     runCommand({{"/srv/cats", IDOK}});
 
     const auto& boxes = seams::boxesShown();

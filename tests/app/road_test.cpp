@@ -1,17 +1,15 @@
 // One request from the choice of a catalog to the display of its entries,
 // through the program's own frame, splash and all.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/TMainFrame.h"
 #include "app/TViewerApp.h"
 #include "framework/testing/TestSeams.h"
-#include "resources/ProgramResources.h"
+#include "tests/common/ProgramTest.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
 #include "windows/TDetailWnd.h"
@@ -42,32 +40,17 @@ const char* const kCatalog =
     "\r\n"
     "    Tunes the disk cache.\r\n";
 
-class RoadTest : public ::testing::Test {
+class RoadTest : public fixture::ProgramTest {
 protected:
     void SetUp() override {
-        seams::reset();
-        registerProgramResources();
-        char pattern[] = "/tmp/morlevix-road-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        fs::create_directories(root / "config");
-        fs::create_directories(root / "cats");
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        std::ofstream(root / "config" / "morlevix.ini") << "[General]\nCatDir=" << (root / "cats").string()
-                                                        << "/\n";
-        std::ofstream(root / "cats" / "DISK.CAT", std::ios::binary) << kCatalog;
+        fixture::ProgramTest::SetUp();
+        const fs::path cats = folder("cats");
+        useCatalogFolder(cats.string() + "/");
+        writeFile(cats / "DISK.CAT", kCatalog);
         seams::useTestClock(100000);   // the splash's five seconds pass at once
         seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
         seams::answerDialogs([](TWindowsObject&) { return IDOK; });
         seams::answerHelp([](const seams::HelpRecord&) { return true; });
-    }
-    void TearDown() override {
-        seams::reset();
-        handover::frameWindow = 0;
-        handover::currentCatalog = nullptr;
-        handover::currentEntry = nullptr;
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     template <class W>
@@ -90,8 +73,6 @@ protected:
         GetWindowText(window, buffer, sizeof buffer);
         return buffer;
     }
-
-    fs::path root;
 };
 
 TEST_F(RoadTest, FromTheIndexToADetailWindowAndBackOut) {

@@ -1,11 +1,7 @@
 #pragma once
-// What the catalog tests share: a scratch folder for catalog files, the
-// entries of a catalog as plain values, and recorders for the message boxes
-// and the progress box.
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
+// What the catalog tests share: the common fixture with a folder for catalog
+// files, the entries of a catalog as plain values, and recorders for the
+// message boxes and the progress box.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +11,8 @@
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"
 #include "support/Alert.h"
+#include "tests/common/AlertRecorder.h"
+#include "tests/common/FolderTest.h"
 
 namespace catalogtest {
 
@@ -48,26 +46,9 @@ inline std::vector<Fields> entriesOf(TCatalog& catalog) {
     return out;
 }
 
-struct Alert {
-    std::string text, caption;
-    unsigned style;
-    bool operator==(const Alert&) const = default;
-};
+using Alert = fixture::AlertRecord;
 
-inline std::ostream& operator<<(std::ostream& out, const Alert& a) {
-    return out << "{" << testing::PrintToString(a.text) << ", " << testing::PrintToString(a.caption)
-               << ", style " << a.style << "}";
-}
-
-inline std::vector<Alert>& alertsShown() {
-    static std::vector<Alert> shown;
-    return shown;
-}
-
-inline int recordAlert(const char* text, const char* caption, unsigned style) {
-    alertsShown().push_back({text, caption, style});
-    return alert::kIdOk;
-}
+inline std::vector<Alert>& alertsShown() { return fixture::AlertRecorder::shown(); }
 
 const Alert kNoFirstEntry{"Problems finding first library entry", "<TCatalog> Building index",
                           alert::kIconStop};
@@ -82,31 +63,21 @@ public:
     std::vector<std::string> calls;
 };
 
-// A fresh scratch folder per test, message boxes recorded instead of shown.
-class CatalogFiles : public ::testing::Test {
+// A fresh folder for the catalog files of each test, message boxes recorded
+// instead of shown.
+class CatalogFiles : public fixture::FolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "catalog.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        alertsShown().clear();
-        alert::setHandler(recordAlert);
-    }
-    void TearDown() override {
-        alert::setHandler(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        fixture::FolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        dir_ = folder("catalogs").string();
     }
 
     // Writes the bytes as they stand (no line-end translation); returns the path.
-    std::string put(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return path;
-    }
+    std::string put(const std::string& name, const std::string& bytes) { return writeFile(dir_ + "/" + name, bytes); }
 
     std::string dir_;
+    fixture::AlertRecorder alerts_;
 };
 
 }  // namespace catalogtest

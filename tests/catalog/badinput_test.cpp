@@ -22,20 +22,16 @@
 #include "catalog/CatalogDirectory.h"
 #include "catalog/CatalogHeader.h"
 #include "catalog/TCatalog.h"
+#include "CatalogFixture.h"
 #include "support/Alert.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> alertsShown;
-
-int recordAlert(const char* text, const char* caption, unsigned) {
-    alertsShown.push_back(std::string(caption) + ": " + text);
-    return alert::kIdOk;
-}
-
-const std::string kNoFirstEntry = "<TCatalog> Building index: Problems finding first library entry";
+using catalogtest::Alert;
+using catalogtest::alertsShown;
+using catalogtest::kNoFirstEntry;
 
 // An entry as the file gives it; every line ends with a line feed.
 std::string entry(const std::string& owner, const std::string& title, const std::string& description) {
@@ -55,32 +51,8 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
                << ", " << testing::PrintToString(s.description) << "}";
 }
 
-class BadInput : public ::testing::Test {
+class BadInput : public catalogtest::CatalogFiles {
 protected:
-    void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "badinput.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        alertsShown.clear();
-        alert::setHandler(recordAlert);
-    }
-    void TearDown() override {
-        alert::setHandler(nullptr);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-
-    std::string put(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return path;
-    }
-    static std::string bytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // The entries in list order, as the catalog window shows them.
     static std::vector<Seen> seen(TCatalog& cat) {
         std::vector<Seen> out;
@@ -91,8 +63,6 @@ protected:
         }
         return out;
     }
-
-    std::string dir_;
 };
 
 struct Row {
@@ -148,10 +118,10 @@ TEST_F(BadInput, EachBadFileGivesItsDefinedResult) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = put("ROW.CAT", row.file);
-        alertsShown.clear();
+        alertsShown().clear();
         TCatalog cat("Row", path.c_str());
         EXPECT_EQ(cat.open(1, nullptr), row.opens);
-        EXPECT_EQ(alertsShown, row.opens ? std::vector<std::string>{} : std::vector<std::string>{kNoFirstEntry});
+        EXPECT_EQ(alertsShown(), row.opens ? std::vector<Alert>{} : std::vector<Alert>{kNoFirstEntry});
         const std::vector<Seen> first = seen(cat);
         EXPECT_EQ(first, row.entries);
         cat.close();
@@ -159,7 +129,7 @@ TEST_F(BadInput, EachBadFileGivesItsDefinedResult) {
         EXPECT_EQ(cat.open(2, nullptr), row.opens);
         EXPECT_EQ(seen(cat), first) << "a second open built other entries";
         cat.close();
-        EXPECT_EQ(bytes(path), row.file) << "the catalog file was changed";
+        EXPECT_EQ(bytesOf(path), row.file) << "the catalog file was changed";
     }
 }
 
@@ -183,9 +153,9 @@ TEST_F(BadInput, RandomJunkBuildsTheSameEntriesEveryTime) {
         SCOPED_TRACE(round);
         const std::string path = put("JUNK.CAT", junk);
         TCatalog cat("Junk", path.c_str());
-        alertsShown.clear();
+        alertsShown().clear();
         const bool opened = cat.open(1, nullptr);
-        EXPECT_EQ(alertsShown.size(), opened ? 0u : 1u);
+        EXPECT_EQ(alertsShown().size(), opened ? 0u : 1u);
         const std::vector<Seen> first = seen(cat);
         cat.close();
         EXPECT_EQ(cat.open(1, nullptr), opened);
@@ -241,7 +211,7 @@ TEST_F(BadInput, AFileRemovedAfterTheScanFailsToOpenQuietlyAndCanBeRetried) {
     TCatalog cat("Gone", path.c_str());
     ASSERT_EQ(unlink(path.c_str()), 0);
     EXPECT_FALSE(cat.open(5, nullptr));
-    EXPECT_TRUE(alertsShown.empty()) << "the catalog window reports this, not the catalog";
+    EXPECT_TRUE(alertsShown().empty()) << "the catalog window reports this, not the catalog";
     EXPECT_EQ(cat.window(), 5u);
     EXPECT_FALSE(cat.isOpen());
     cat.close();

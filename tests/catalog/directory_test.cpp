@@ -3,31 +3,26 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "catalog/CatalogDirectory.h"
+#include "tests/common/FolderTest.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-class Directory : public ::testing::Test {
+class Directory : public fixture::FolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "catdir.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        fixture::FolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        dir_ = folder("cats").string();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    void touch(const std::string& name) { std::ofstream(dir_ + "/" + name) << "LIB 1 \"x\"\n"; }
+    void touch(const std::string& name) { writeFile(dir_ + "/" + name, "LIB 1 \"x\"\n"); }
 
     std::string dir_;
 };

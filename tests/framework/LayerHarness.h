@@ -1,7 +1,8 @@
 #pragma once
 // What the window layer's tests share: windows that write what they receive to
 // a journal (compared as in MessageSequence.h), a frame with a small menu, the
-// dialog templates they are made from, and a fresh application for every test.
+// dialog templates they are made from, and a fresh application on the common
+// fixture for every test.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "framework/TMDIFrame.h"
 #include "framework/TWindow.h"
 #include "framework/testing/TestSeams.h"
+#include "tests/common/LayerTest.h"
 #include "MessageSequence.h"
 
 namespace layertest {
@@ -160,19 +162,15 @@ inline const DialogTemplate kPanel{
 
 inline const ResourceTable kResources{{&kPopup, &kPanel}, {&kMenu}, {}, {{"#1100", kPicture}}};
 
-class Layer : public ::testing::Test {
+// The layer's fixture with the test resources and a fresh application.
+class Layer : public fixture::LayerTest {
 protected:
     static void SetUpTestSuite() { RegisterResources(&kResources); }
 
     void SetUp() override {
-        seams::reset();
+        fixture::LayerTest::SetUp();
         app = std::make_unique<TApplication>("Layer test", nullptr, nullptr, "", SW_SHOWNORMAL);
         seams::answerBoxes([this](const seams::BoxRecord& box) { return boxAnswer(box); });
-    }
-
-    void TearDown() override {
-        seams::reset();
-        app.reset();
     }
 
     // Records everything that reaches the journal from here on.
@@ -198,7 +196,6 @@ protected:
     }
 
     std::function<int(const seams::BoxRecord&)> boxAnswer = [](const seams::BoxRecord&) { return IDOK; };
-    std::unique_ptr<TApplication> app;
     Journal journal;
 };
 

@@ -1,6 +1,5 @@
 // Help requests: the viewer, a missing file, answered requests.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,27 +15,21 @@ class HelpTest : public Layer {
 protected:
     void SetUp() override {
         Layer::SetUp();
-        char pattern[] = "/tmp/layer-help-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        seams::setHelpFolders({folder.string()});
+        helpFolder = folder("help");
+        seams::setHelpFolders({helpFolder.string()});
     }
-    void TearDown() override {
-        Layer::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path folder;
+    std::filesystem::path helpFolder;
 };
 
 TEST_F(HelpTest, TheViewerOpensTheHelpFileFoundInAnyLetterCase) {
-    std::ofstream(folder / "morlevix.hlp")
+    std::ofstream(helpFolder / "morlevix.hlp")
         << "<html><head><title>Viewer help</title></head><body><h1>Contents</h1></body></html>";
     Frame* frame = makeFrame();
     EXPECT_TRUE(WinHelp(frame->HWindow, "MORLEVIX.HLP", HELP_INDEX, 0));
     seams::HelpViewerView view = seams::helpViewer();
     EXPECT_TRUE(view.open);
     EXPECT_EQ(view.caption, "Help \xe2\x80\x94 MORLEVIX.HLP");
-    EXPECT_EQ(view.page, (folder / "morlevix.hlp").string());
+    EXPECT_EQ(view.page, (helpFolder / "morlevix.hlp").string());
     EXPECT_EQ(view.title, "Viewer help");
     EXPECT_TRUE(seams::boxesShown().empty());
 
@@ -60,7 +53,7 @@ TEST_F(HelpTest, AMissingHelpFileIsReportedAndTheProgramGoesOn) {
 }
 
 TEST_F(HelpTest, AnsweredRequestsAreRecordedAndOpenNothing) {
-    std::ofstream(folder / "MORLEVIX.HLP") << "<html><body>x</body></html>";
+    std::ofstream(helpFolder / "MORLEVIX.HLP") << "<html><body>x</body></html>";
     std::vector<UINT> asked;
     seams::answerHelp([&](const seams::HelpRecord& r) {
         asked.push_back(r.command);

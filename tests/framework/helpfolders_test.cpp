@@ -2,7 +2,6 @@
 // folder beside the program's folder (an install to another prefix, a
 // package), then in the folder configured at build time.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,27 +58,17 @@ class HelpFileFound : public Layer, public ::testing::WithParamInterface<FoundCa
 protected:
     void SetUp() override {
         Layer::SetUp();
-        char pattern[] = "/tmp/layer-helpfolders-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        for (const char* f : {"prefix/bin", "prefix/share/morlevix", "configured"})
-            fs::create_directories(root / f);
+        for (const char* f : {"prefix/bin", "prefix/share/morlevix", "configured"}) folder(f);
     }
-    void TearDown() override {
-        Layer::TearDown();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path folder(const std::string& holder) const {
+    fs::path holderFolder(const std::string& holder) const {
         return holder == "configured" ? root / "configured" : root / "prefix" / holder;
     }
-    fs::path root;
 };
 
 TEST_P(HelpFileFound, TheFirstFolderThatHoldsItWins) {
     const FoundCase& c = GetParam();
     for (const char* holder : c.holders)
-        std::ofstream(folder(holder) / "MORLEVIX.HLP")
+        std::ofstream(holderFolder(holder) / "MORLEVIX.HLP")
             << "<html><head><title>" << holder << "</title></head><body></body></html>";
     seams::setHelpFolders(layer::helpFolders((root / "prefix" / "bin").string(),
                                              (root / "configured").string()));
@@ -91,7 +80,7 @@ TEST_P(HelpFileFound, TheFirstFolderThatHoldsItWins) {
         return;
     }
     EXPECT_TRUE(opened);
-    EXPECT_EQ(seams::helpViewer().page, (folder(c.found) / "MORLEVIX.HLP").string());
+    EXPECT_EQ(seams::helpViewer().page, (holderFolder(c.found) / "MORLEVIX.HLP").string());
     EXPECT_EQ(seams::helpViewer().title, c.found);
     EXPECT_TRUE(seams::boxesShown().empty());
 }

@@ -17,31 +17,24 @@
 #include <gtest/gtest.h>
 
 #include "support/PrivateProfile.h"
+#include "tests/common/FolderTest.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-class BadSettings : public ::testing::Test {
+// The settings file in the common fixture's settings folder, which holds
+// nothing else to begin with.
+class BadSettings : public fixture::FolderTest {
 protected:
     void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "badsettings.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/morlevix.ini";
+        fixture::FolderTest::SetUp();
+        dir_ = config.string();
+        path_ = settingsPath().string();
     }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
-    void put(const std::string& bytes, const std::string& where = {}) {
-        std::ofstream out(where.empty() ? path_ : where, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string bytes(const std::string& where = {}) const {
-        std::ifstream in(where.empty() ? path_ : where, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void put(const std::string& bytes, const std::string& where = {}) { writeFile(where.empty() ? path_ : where, bytes); }
+    std::string bytes(const std::string& where = {}) const { return bytesOf(where.empty() ? path_ : where); }
     std::string read(const char* fallback = "<none>") const {
         char buf[255];
         const int n = profile::getString("General", "CatDir", fallback, buf, sizeof buf, path_.c_str());

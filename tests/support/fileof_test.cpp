@@ -10,42 +10,26 @@
 #include <vector>
 
 #include "support/Alert.h"
+#include "tests/common/AlertRecorder.h"
+#include "tests/common/FolderTest.h"
 
 namespace {
 
-struct Shown {
-    std::string text;
-    std::string caption;
-    unsigned style;
-};
-std::vector<Shown> shown;
-
-int record(const char* text, const char* caption, unsigned style) {
-    shown.push_back({text, caption, style});
-    return alert::kIdOk;
-}
-
-class FileOfTest : public ::testing::Test {
+class FileOfTest : public fixture::FolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "fileof_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        shown.clear();
-        alert::setHandler(&record);
-    }
-    void TearDown() override {
-        alert::setHandler(nullptr);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
+        fixture::FolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        dir_ = folder("files").string();
     }
 
-    std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string write(const std::string& name, const std::string& bytes) { return writeFile(dir_ + "/" + name, bytes); }
+
+    // The alerts shown so far, in order.
+    std::vector<fixture::AlertRecord>& shown() { return fixture::AlertRecorder::shown(); }
 
     std::string dir_;
+    fixture::AlertRecorder alerts_;
 };
 
 using Reads = std::vector<std::pair<std::string, int>>;   // line, eof() after it
@@ -90,7 +74,7 @@ TEST_F(FileOfTest, TextModeReads) {
         ASSERT_EQ(file.isopen(), 1);
         EXPECT_EQ(readAll(file, c.expected.size()), c.expected);
     }
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
 }
 
 // A large file, read across many buffer refills, gives the same lines as a
@@ -133,10 +117,10 @@ TEST_F(FileOfTest, MissingFileIsNotOpenAndReadingShowsTheBox) {
     EXPECT_EQ(file.length(), 0);
     EXPECT_EQ(file.handle(), 0);
     EXPECT_STREQ(file.readline(), "");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Error: File is not open of not readable");
-    EXPECT_EQ(shown[0].caption, "FileOf<T>");
-    EXPECT_EQ(shown[0].style, alert::kIconStop);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, "Error: File is not open of not readable");
+    EXPECT_EQ(shown()[0].caption, "FileOf<T>");
+    EXPECT_EQ(shown()[0].style, alert::kIconStop);
 }
 
 TEST_F(FileOfTest, WriteModeFormatsButDoesNotRead) {
@@ -150,8 +134,8 @@ TEST_F(FileOfTest, WriteModeFormatsButDoesNotRead) {
     EXPECT_EQ(file.length(), 9 + 255);
 
     file.readline();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Error: File is not open of not readable");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, "Error: File is not open of not readable");
     file.closestream();
 
     std::ifstream in(path, std::ios::binary);
@@ -185,7 +169,7 @@ TEST_F(FileOfTest, ReopeningStartsFromTheFirstLine) {
     // Opening again while open starts over as well.
     file.open();
     EXPECT_STREQ(file.readline(), "first\n");
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(FileOfTest, CloseAssignAndNamelessObjects) {
@@ -221,7 +205,7 @@ TEST_F(FileOfTest, ModeDecidesAccess) {
     file.open("a");
     ASSERT_EQ(file.isopen(), 1);
     EXPECT_STREQ(file.readline(), "text\n");
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(FileOfTest, ReadingADirectoryEnds) {

@@ -1,9 +1,9 @@
 #include "support/HomePath.h"
+#include "tests/common/SavedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
@@ -17,14 +17,7 @@ struct HomeCase {
 
 class HomePathTable : public ::testing::TestWithParam<HomeCase> {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("HOME")) saved_ = old;
-    }
-    void TearDown() override {
-        if (saved_) setenv("HOME", saved_->c_str(), 1);
-        else unsetenv("HOME");
-    }
-    std::optional<std::string> saved_;
+    fixture::SavedEnvironment saved_{"HOME"};
 };
 
 TEST_P(HomePathTable, Expands) {

@@ -1,4 +1,5 @@
 #include "support/PrivateProfile.h"
+#include "tests/common/FolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,19 @@
 
 namespace {
 
-class ProfileTest : public ::testing::Test {
+// The settings file in the common fixture's settings folder, which holds
+// nothing else to begin with; the fixture puts back what a test sets HOME and
+// XDG_CONFIG_HOME to.
+class ProfileTest : public fixture::FolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "profile_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = dir_ + "/morlevix.ini";
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) savedXdg_ = old;
-        if (const char* old = std::getenv("HOME")) savedHome_ = old;
-    }
-    void TearDown() override {
-        restore("XDG_CONFIG_HOME", savedXdg_);
-        restore("HOME", savedHome_);
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    static void restore(const char* name, const std::string& value) {
-        if (value.empty()) unsetenv(name);
-        else setenv(name, value.c_str(), 1);
+        fixture::FolderTest::SetUp();
+        dir_ = config.string();
+        path_ = settingsPath().string();
     }
 
-    void put(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
-    std::string contents() const {
-        std::ifstream in(path_, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    void put(const std::string& bytes) { writeSettings(bytes); }
+    std::string contents() const { return readSettings(); }
     std::string get(const char* section = "General", const char* key = "CatDir", int size = 255) const {
         char buffer[300] = "untouched";
         const int n = profile::getString(section, key, "(default)", buffer, size, path_.c_str());
@@ -52,7 +41,7 @@ protected:
         return found;
     }
 
-    std::string dir_, path_, savedXdg_, savedHome_;
+    std::string dir_, path_;
 };
 
 TEST_F(ProfileTest, ResolvesBareNamesIntoTheConfigFolder) {

@@ -1,14 +1,11 @@
 #pragma once
-// What the window tests share: a settings folder and a catalogs folder of
-// their own, a small frame that answers the open requests as the program's
+// What the window tests share: the program's fixture (folders, settings and
+// the reset between tests), a catalogs folder of their own, a small frame that answers the open requests as the program's
 // frame does, recorded boxes and dialogs, and ways to find the windows made.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +14,7 @@
 #include "framework/TApplication.h"
 #include "framework/TMDIFrame.h"
 #include "framework/testing/TestSeams.h"
-#include "resources/ProgramResources.h"
+#include "tests/common/ProgramTest.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
 #include "windows/TDetailWnd.h"
@@ -96,20 +93,13 @@ struct DialogRecord {
     std::string text;   // of control 9011
 };
 
-class WindowsTest : public ::testing::Test {
+class WindowsTest : public fixture::ProgramTest {
 protected:
     void SetUp() override {
-        seams::reset();
-        registerProgramResources();
-        char pattern[] = "/tmp/morlevix-windows-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        config = root / "config";
-        cats = root / "cats";
-        fs::create_directories(config);
-        fs::create_directories(cats);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setCatDir(cats.string() + "/");
+        fixture::ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        cats = folder("cats");
+        useCatalogFolder(cats.string() + "/");
         seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
         seams::answerDialogs([this](TWindowsObject& dialog) {
             DialogRecord record;
@@ -127,30 +117,14 @@ protected:
     }
 
     void TearDown() override {
-        app->MainWindow = nullptr;   // the layer deletes the frame's object itself
+        if (app) app->MainWindow = nullptr;   // the layer deletes the frame's object itself
         if (frame && IsWindow(frameWindow)) DestroyWindow(frameWindow);
         seams::runPending();
         frame = nullptr;
-        seams::reset();
-        app.reset();
-        handover::frameWindow = 0;
-        handover::currentCatalog = nullptr;
-        handover::currentEntry = nullptr;
-        TCatalogWnd::requested = nullptr;
-        TDetailWnd::requested = nullptr;
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        fixture::ProgramTest::TearDown();
     }
 
-    void setCatDir(const std::string& value) {
-        std::ofstream ini(config / "morlevix.ini", std::ios::binary | std::ios::trunc);
-        ini << "[General]\nCatDir=" << value << "\n";
-    }
-
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream out(cats / name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) { writeFile(cats / name, bytes); }
 
     // Makes and shows the frame; its index window scans the catalogs folder.
     void start() {
@@ -245,8 +219,7 @@ protected:
 
     std::vector<seams::BoxRecord> boxes() { return seams::boxesShown(); }
 
-    fs::path root, config, cats;
-    std::unique_ptr<TApplication> app;
+    fs::path cats;
     TestFrame* frame = nullptr;
     HWND frameWindow = 0;
     std::vector<DialogRecord> dialogs;

@@ -191,7 +191,7 @@ TEST_F(BadDirTest, ADirectorySettingThatNamesNoDirectoryListsNothing) {
     };
     for (const std::string& dir : cases) {
         SCOPED_TRACE(dir.substr(0, 60));
-        setCatDir(dir);
+        useCatalogFolder(dir);
         start();
         EXPECT_TRUE(lines(*index().list).empty());
         EXPECT_EQ(index().catalogs.count(), 0);

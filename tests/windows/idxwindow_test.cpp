@@ -109,7 +109,7 @@ TEST_F(IdxWindowTest, WithoutASettingTheScanSaysSoAndChangesNothing) {
     const HWND openWindow = open->HWindow;
 
     for (const char* setting : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
-        if (setting) setCatDir(setting);
+        if (setting) useCatalogFolder(setting);
         else fs::remove(config / "morlevix.ini");
         seams::clearBoxesShown();
         PostMessage(index().HWindow, WM_RESCAN);
