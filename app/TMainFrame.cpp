@@ -15,6 +15,11 @@ constexpr const char* kFrameTitle = "Quorvane Catalog viewer";
 constexpr UINT kTimerId = 0;
 constexpr UINT kTimerPeriodMs = 50;
 constexpr std::int16_t kSplashSeconds = 5;
+// Frame to itself, queued behind the splash's close: the window of the last
+// catalog named at start comes to the front once the frame takes input again
+// (while the frame is disabled no list can take the focus, so the index
+// window's list keeps it and its window the activation).
+constexpr UINT WM_FRONTNAMED = WM_USER + 105;
 }  // namespace
 
 TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
@@ -22,6 +27,7 @@ TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
     Respond(WM_FIRST + WM_SHOWSPLASH, &TMainFrame::WMShowSplash);
     Respond(WM_FIRST + WM_OPENCATALOG, &TMainFrame::WMOpenCatalog);
     Respond(WM_FIRST + WM_OPENENTRY, &TMainFrame::WMOpenEntry);
+    Respond(WM_FIRST + WM_FRONTNAMED, &TMainFrame::WMFrontNamed);
     Respond(WM_FIRST + WM_TIMER, &TMainFrame::WMTimer);
     Respond(WM_FIRST + WM_KEYDOWN, &TMainFrame::WMKeyDown);
     Respond(CM_FIRST + CM_EXIT, &TMainFrame::CMExit);
@@ -63,6 +69,7 @@ void TMainFrame::SetupWindow() {
     showIndex.Receiver = HWindow;
     showIndex.Message = CM_FIRST + CM_SHOWINDEX;
     CMShowIndex(showIndex);
+    openNamedCatalogs();
 
     handover::frameWindow = HWindow;
 
@@ -100,6 +107,7 @@ void TMainFrame::WMShowSplash(RTMessage) {
     if (app->MakeWindow(Splash) == nullptr) {
         // The layer has reported it and deleted the object.
         Splash = nullptr;
+        if (NamedWindow) PostMessage(HWindow, WM_FRONTNAMED, 0, 0);
         return;
     }
     SplashWindow = Splash->HWindow;
@@ -109,6 +117,7 @@ void TMainFrame::WMShowSplash(RTMessage) {
     app->PumpMessages();
     WaitSplash(kSplashSeconds);
     if (IsWindow(SplashWindow)) PostMessage(SplashWindow, WM_CLOSE, 0, 0);
+    if (NamedWindow) PostMessage(HWindow, WM_FRONTNAMED, 0, 0);
 }
 
 void TMainFrame::WMOpenCatalog(RTMessage) {
@@ -144,6 +153,22 @@ void TMainFrame::CMShowIndex(RTMessage) {
     IdxWindow = new TIdxWindow(this, "Available catalogs");
     // A window that could not be made is gone: the link stays null then.
     IdxWindow = static_cast<TIdxWindow*>(GetApplicationObject()->MakeWindow(IdxWindow));
+}
+
+void TMainFrame::openNamedCatalogs() {
+    auto* app = dynamic_cast<TViewerApp*>(GetApplicationObject());
+    if (!app || !IdxWindow) return;
+    for (const std::string& file : app->filesToOpen()) {
+        TCatalog* catalog = IdxWindow->catalogForNamedFile(file);
+        // Not a catalog (already reported), or named twice.
+        if (!catalog || catalog->window() || TCatalogWnd::windowFor(catalog)) continue;
+        if (TWindowsObject* made = app->MakeWindow(new TCatalogWnd(this, catalog)))
+            NamedWindow = made->HWindow;
+    }
+}
+
+void TMainFrame::WMFrontNamed(RTMessage) {
+    if (IsWindow(NamedWindow)) ShowWindow(NamedWindow, SW_RESTORE);
 }
 
 void TMainFrame::CMHelpIndex(RTMessage) {

@@ -25,6 +25,7 @@ public:
     void WMShowSplash(RTMessage msg);    // WM_SHOWSPLASH
     void WMOpenCatalog(RTMessage msg);   // WM_OPENCATALOG
     void WMOpenEntry(RTMessage msg);     // WM_OPENENTRY
+    void WMFrontNamed(RTMessage msg);
     void WMTimer(RTMessage msg);
     void WMKeyDown(RTMessage msg);
     void CMExit(RTMessage msg);              // 8001
@@ -36,6 +37,7 @@ public:
 
 private:
     void openHelp(unsigned command);
+    void openNamedCatalogs();
 
     // Only until the splash exists: the layer deletes a modeless dialog when it
     // closes itself, so from then on the splash is followed by its handle.
@@ -46,6 +48,7 @@ private:
     // running; the splash must wait until set-up is over.
     bool SettingUp = false;
     bool SplashDeferred = false;
+    HWND NamedWindow = 0;   // the window of the last catalog named at start
 };
 
 constexpr int CM_EXIT = 8001;

@@ -12,6 +12,13 @@ namespace {
 
 TApplication* theApplication = nullptr;
 
+// Qt keeps references to both for the whole run, and takes its own options
+// (-platform, -display, ...) out of them.
+int storedArgc = 1;
+char programName[] = "morlevix";
+char* fallbackArgv[] = {programName, nullptr};
+char** storedArgv = fallbackArgv;
+
 void destroyLinked(HWND window) { DestroyWindow(window); }
 
 int alertBox(const char* text, const char* caption, unsigned style) {
@@ -29,11 +36,6 @@ void reportFailure(TApplication& app, TWindowsObject* window) {
 
 void InitWindowSystem(int argc, char** argv) {
     if (QCoreApplication::instance()) return;
-    // Qt keeps references to both for the whole run.
-    static int storedArgc = 1;
-    static char programName[] = "morlevix";
-    static char* fallbackArgv[] = {programName, nullptr};
-    static char** storedArgv = fallbackArgv;
     if (argc > 0 && argv) {
         storedArgc = argc;
         storedArgv = argv;
@@ -52,6 +54,12 @@ void InitWindowSystem(int argc, char** argv) {
     app->setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Fusion"));
     layer::installDispatcher();
+}
+
+std::vector<std::string> ProgramArguments() {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < storedArgc && storedArgv[i]; ++i) arguments.emplace_back(storedArgv[i]);
+    return arguments;
 }
 
 namespace layer {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 #include "TWindowsObject.h"
 
 // The application: its main window, its message loop and the two ways windows
@@ -40,3 +41,6 @@ TApplication* GetApplicationObject();
 // arguments; later calls do nothing). The application's constructor calls it
 // when the entry has not.
 void InitWindowSystem(int argc, char** argv);
+// The program's arguments after the program's name, as the window system
+// left them once it had taken its own options out (bytes as given).
+std::vector<std::string> ProgramArguments();

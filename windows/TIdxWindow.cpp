@@ -1,5 +1,6 @@
 #include "TIdxWindow.h"
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "framework/TApplication.h"
@@ -24,7 +25,10 @@ TIdxWindow::TIdxWindow(TWindowsObject* parent, const char* title) : TBWindow(par
     Respond(WM_RESCAN, &TIdxWindow::WMRescan);
 }
 
-TIdxWindow::~TIdxWindow() { discardCatalogs(); }
+TIdxWindow::~TIdxWindow() {
+    discardCatalogs(catalogs);
+    discardCatalogs(named);
+}
 
 void TIdxWindow::GetWindowClass(WNDCLASS& wndClass) {
     TBWindow::GetWindowClass(wndClass);
@@ -52,37 +56,83 @@ void TIdxWindow::collectCatalogs() {
     const std::vector<std::string> names = catalogdir::candidates(dir);
 
     list->ClearList();
-    discardCatalogs();
+    discardCatalogs(catalogs);
     directory_ = dir;
 
     for (const std::string& name : names) {
         const std::string path = dir + name;
-        FileOf<char> reader(path.c_str());
-        reader.open("r");
-        if (!reader.isopen()) {
-            const std::string text = "Problems opening file: " + name;
-            BWCCMessageBox(HWindow, text.c_str(), "Collecting available catalogs",
-                           MB_ICONSTOP | MB_OK);
-            reader.close();
+        std::string title;
+        const Examined found = examine(path, name, title);
+        if (found == Examined::cannotOpen) {
+            reportUnopened(name);
             return;
         }
-        const char* line;
-        do {
-            line = reader.readline();
-        } while (!catalogheader::isHeaderLine(line) && !reader.eof());
-        if (reader.eof()) {
-            const std::string text = path + ", does not have a valid layout";
-            GetApplicationObject()->ExecDialog(
-                new TErrorDialog(this, "Collecting catalogs", text.c_str()));
+        if (found == Examined::noHeader) {
+            reportNoLayout(path);
             continue;
         }
-        std::string title = catalogheader::titleOf(line);
-        // A header without a quote and without words after its number would
-        // give a line that cannot be told from any other: its file name names it.
-        if (title.empty() && !std::strchr(line, '"')) title = name;
         list->AddString(title.c_str());
         catalogs.insert(new TCatalog(title.c_str(), path.c_str()));
     }
+}
+
+TCatalog* TIdxWindow::catalogForNamedFile(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const std::string path = fs::absolute(fs::path(expandHome(fileName)), error).lexically_normal().string();
+    // The scan's own catalog of that file, if it listed it; else one named before.
+    for (OwnList<TCatalog>* kept : {&catalogs, &named}) {
+        for (kept->tofirst(); !kept->offright(); kept->toright()) {
+            TCatalog* known = kept->item();
+            if (fs::equivalent(fs::path(known->fileName()), fs::path(path), error)) return known;
+        }
+    }
+    const std::string name = fs::path(path).filename().string();
+    std::string title;
+    const Examined found = examine(path, name, title);
+    if (found == Examined::cannotOpen) {
+        reportUnopened(name);
+        return nullptr;
+    }
+    if (found == Examined::noHeader) {
+        reportNoLayout(path);
+        return nullptr;
+    }
+    auto* catalog = new TCatalog(title.c_str(), path.c_str());
+    named.insert(catalog);
+    return catalog;
+}
+
+TIdxWindow::Examined TIdxWindow::examine(const std::string& path, const std::string& name,
+                                         std::string& title) {
+    // Only a regular file is a catalog; a folder opens, but reads as nothing.
+    std::error_code error;
+    FileOf<char> reader(path.c_str());
+    if (std::filesystem::is_regular_file(path, error)) reader.open("r");
+    if (!reader.isopen()) {
+        reader.close();
+        return Examined::cannotOpen;
+    }
+    const char* line;
+    do {
+        line = reader.readline();
+    } while (!catalogheader::isHeaderLine(line) && !reader.eof());
+    if (reader.eof()) return Examined::noHeader;
+    title = catalogheader::titleOf(line);
+    // A header without a quote and without words after its number would
+    // give a line that cannot be told from any other: its file name names it.
+    if (title.empty() && !std::strchr(line, '"')) title = name;
+    return Examined::catalog;
+}
+
+void TIdxWindow::reportUnopened(const std::string& name) {
+    const std::string text = "Problems opening file: " + name;
+    BWCCMessageBox(HWindow, text.c_str(), "Collecting available catalogs", MB_ICONSTOP | MB_OK);
+}
+
+void TIdxWindow::reportNoLayout(const std::string& path) {
+    const std::string text = path + ", does not have a valid layout";
+    GetApplicationObject()->ExecDialog(new TErrorDialog(this, "Collecting catalogs", text.c_str()));
 }
 
 void TIdxWindow::openSelectedCatalog() {
@@ -117,10 +167,10 @@ TCatalog* TIdxWindow::catalogOfFile(const std::string& path) {
     return nullptr;
 }
 
-void TIdxWindow::discardCatalogs() {
-    while (catalogs.count() != 0) {
-        catalogs.tofirst();
-        TCatalog* catalog = catalogs.item();
+void TIdxWindow::discardCatalogs(OwnList<TCatalog>& which) {
+    while (which.count() != 0) {
+        which.tofirst();
+        TCatalog* catalog = which.item();
         HWND window = catalog->window();
         if (!window) {
             if (TCatalogWnd* shown = TCatalogWnd::windowFor(catalog)) window = shown->HWindow;
@@ -131,7 +181,7 @@ void TIdxWindow::discardCatalogs() {
         if (handover::currentCatalog == catalog) handover::currentCatalog = nullptr;
         if (TCatalogWnd::requested == catalog) TCatalogWnd::requested = nullptr;
         TCatalogWnd::forgetRequest(catalog);
-        catalogs.remove();
+        which.remove();
         delete catalog;
     }
 }

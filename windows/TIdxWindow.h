@@ -9,7 +9,7 @@
 
 // The one catalog index window: the titles of the valid catalogs of the
 // catalogs directory, sorted, and the place where the user chooses one.
-// It owns the catalogs of the last scan.
+// It owns the catalogs of the last scan, and those of files named to it.
 class TIdxWindow : public TBWindow {
 public:
     static constexpr int listId = 8009;
@@ -33,6 +33,12 @@ public:
     const std::string& directory() const { return directory_; }
     // Told after each rescan that the frame asked for.
     std::function<void()> rescanned;
+    // The catalog of a file named outside the scan (on the command line):
+    // the scan's own when it listed that file, else one made from the file as
+    // the scan makes it and kept apart from the list, until the window goes;
+    // a rescan leaves it. Null, after the scan's messages, for a file that is
+    // not a catalog.
+    TCatalog* catalogForNamedFile(const std::string& fileName);
 
     void WMSize(RTMessage msg) override;
     void WMActivate(RTMessage msg) override;
@@ -43,10 +49,16 @@ public:
 
     TIdxListBox* list;
     OwnList<TCatalog> catalogs;
+    OwnList<TCatalog> named;   // the catalogs of named files outside the scan
     HFONT font() const { return parts_.font(); }
 
 private:
-    void discardCatalogs();
+    enum class Examined { catalog, cannotOpen, noHeader };
+    // Opens the file and reads to its header line; the title when there is one.
+    static Examined examine(const std::string& path, const std::string& name, std::string& title);
+    void reportUnopened(const std::string& name);
+    void reportNoLayout(const std::string& path);
+    void discardCatalogs(OwnList<TCatalog>& which);
 
     std::string directory_;
 

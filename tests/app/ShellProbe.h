@@ -49,6 +49,7 @@ struct Script {
     std::function<void(TMainFrame& frame)> afterSplash;
     bool failSplash = false;   // the splash's creation fails
     bool failIndex = false;    // the index window's creation fails
+    std::vector<std::string> files;   // the catalog files named at start
 };
 
 class ProbeFrame : public TMainFrame {
@@ -96,7 +97,9 @@ class ProbeApp : public TViewerApp {
 public:
     ProbeApp(Record& record, Script& script)
         : TViewerApp(kAppName, nullptr, nullptr, "", SW_SHOWNORMAL), record_(record),
-          script_(script) {}
+          script_(script) {
+        openOnStart(script.files);
+    }
 
     void InitMainWindow() override { MainWindow = new ProbeFrame(record_, script_); }
 
