@@ -30,6 +30,7 @@ struct Results {
     std::vector<Hit> hits;      // at most the limit asked for, in the order asked for
     long total = 0;             // all matches, whatever the limit
     long catalogs = 0;          // catalogs holding at least one match
+    std::string error;          // "" unless the database failed (never because of the query)
 };
 
 // Where the index stands, for the Find window's status line.
@@ -68,6 +69,7 @@ public:
     bool refreshCatalog(const std::string& catalogPath);
 
     // Any text the user types is safe here: the worst it gives is no match.
+    // A negative limit gives every match.
     Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                  long limit = 500) const;
 

@@ -1,5 +1,6 @@
 #include "support/Alert.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,8 @@ int toStandardError(const char* text, const char* caption, unsigned /*style*/) {
     return kIdOk;
 }
 
-Handler current = &toStandardError;
+std::atomic<Handler> current{&toStandardError};
+thread_local Handler threadHandler = nullptr;
 
 // The program's file name, as the stop box's caption.
 std::string programName() {
@@ -34,12 +36,17 @@ std::string programName() {
 }  // namespace
 
 int show(const char* text, const char* caption, unsigned style) {
-    return current(text ? text : "", caption ? caption : "", style);
+    const Handler shown = threadHandler ? threadHandler : current.load();
+    return shown(text ? text : "", caption ? caption : "", style);
 }
 
 void setHandler(Handler handler) { current = handler ? handler : &toStandardError; }
 
 Handler handler() { return current; }
+
+ThreadHandler::ThreadHandler(Handler handler) : previous_(threadHandler) { threadHandler = handler; }
+
+ThreadHandler::~ThreadHandler() { threadHandler = previous_; }
 
 void assertionFailed(const char* expression, const char* file, int line) {
     if (!expression) expression = "";

@@ -17,6 +17,20 @@ int show(const char* text, const char* caption, unsigned style);
 void setHandler(Handler handler);   // nullptr restores the standard-error default
 Handler handler();
 
+// Routes the boxes shown on the calling thread to its own handler while it
+// lives, leaving every other thread's to the program-wide one: a worker that
+// reads catalogs in the background must never put up a box.
+class ThreadHandler {
+public:
+    explicit ThreadHandler(Handler handler);
+    ~ThreadHandler();
+    ThreadHandler(const ThreadHandler&) = delete;
+    ThreadHandler& operator=(const ThreadHandler&) = delete;
+
+private:
+    Handler previous_;
+};
+
 // The cursor list's assertion report: "Assertion failed: %s, file %s, line %d"
 // in a system-modal stop box captioned with the program's file name, then the
 // program ends with exit code 3.

@@ -1,0 +1,398 @@
+#include "search/Query.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+#include "support/DisplayText.h"
+
+namespace search {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (lower(text[i]) != prefix[i]) return false;
+    return true;
+}
+
+// The code point of the UTF-8 sequence at s[i]; i moves past it. The text is
+// valid UTF-8 here (it went through displayUtf8).
+char32_t nextCodePoint(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra && i < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return cp;
+}
+
+// Whether the full-text tokenizer finds a token in the text: ASCII letters
+// and digits, and everything beyond ASCII but the common punctuation and
+// symbols. A word without one would be an empty phrase, which matches no
+// entry at all, so such words are left out.
+bool hasTokenCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = nextCodePoint(text, i);
+        if (cp < 0x80) {
+            if (std::isalnum(static_cast<unsigned char>(cp))) return true;
+            continue;
+        }
+        const bool latin1Sign = cp >= 0xA0 && cp <= 0xBF && cp != 0xAA && cp != 0xB5 && cp != 0xBA &&
+                                cp != 0xB2 && cp != 0xB3 && cp != 0xB9 && cp != 0xBC && cp != 0xBD &&
+                                cp != 0xBE;
+        const bool punctuation = (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x20A0 && cp <= 0x20CF) ||
+                                 (cp >= 0x3000 && cp <= 0x3003) || cp == 0xD7 || cp == 0xF7 ||
+                                 (cp >= 0x80 && cp <= 0x9F);
+        if (!latin1Sign && !punctuation) return true;
+    }
+    return false;
+}
+
+std::size_t codePoints(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// A full-text phrase: the text in double quotes, its own quotes doubled, so
+// nothing in it is ever read as an operator.
+std::string phrase(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string likePattern(std::string_view text) {
+    std::string out = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "%";
+}
+
+void join(std::string& expression, const std::string& part, const char* op) {
+    if (!expression.empty()) expression += op;
+    expression += part;
+}
+
+// The query text as the index sees it: at most kMaxQueryBytes, decoded as
+// the display decodes catalog texts, control characters (a NUL among them)
+// as blanks.
+std::string cleaned(std::string_view text) {
+    std::string_view kept = text.substr(0, std::min(text.size(), kMaxQueryBytes));
+    // A cut inside a UTF-8 sequence would make the whole text read as Windows-1252.
+    if (kept.size() < text.size() && !isValidUtf8(kept)) {
+        for (std::size_t back = 1; back <= 3 && back < kept.size(); ++back) {
+            if (isValidUtf8(kept.substr(0, kept.size() - back))) {
+                kept = kept.substr(0, kept.size() - back);
+                break;
+            }
+        }
+    }
+    std::string out = displayUtf8(kept);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) c = ' ';
+    }
+    return out;
+}
+
+std::optional<long long> digitsValue(std::string_view text) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    long long value = 0;
+    for (const char c : text) {
+        if (!isDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// yyyy, yyyy-mm or yyyy-mm-dd: the first and the last day of that period.
+bool periodOf(std::string_view text, long& first, long& last) {
+    auto number = [](std::string_view part, std::size_t width) -> int {
+        if (part.size() != width) return -1;
+        int v = 0;
+        for (const char c : part) {
+            if (!isDigit(c)) return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    const int year = number(text.substr(0, 4), 4);
+    if (year < 0) return false;
+    if (text.size() == 4) {
+        first = year * 10000L + 101;
+        last = year * 10000L + 1231;
+        return true;
+    }
+    if (text.size() < 7 || text[4] != '-') return false;
+    const int month = number(text.substr(5, 2), 2);
+    if (month < 1 || month > 12) return false;
+    if (text.size() == 7) {
+        first = year * 10000L + month * 100 + 1;
+        last = year * 10000L + month * 100 + 31;
+        return true;
+    }
+    if (text.size() != 10 || text[7] != '-') return false;
+    const int day = number(text.substr(8, 2), 2);
+    if (day < 1 || day > 31) return false;
+    first = last = year * 10000L + month * 100 + day;
+    return true;
+}
+
+struct Field {
+    const char* prefix;
+    const char* column;   // nullptr: the file name, looked up inside names
+};
+constexpr Field kFields[] = {{"title:", "title"}, {"kw:", "keywords"}, {"desc:", "description"},
+                             {"owner:", "owner"}, {"file:", nullptr}};
+
+class Parser {
+public:
+    explicit Parser(std::string text) : text_(std::move(text)) {}
+
+    Query run() {
+        while (terms_ < kMaxQueryTerms) {
+            while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
+            if (at_ >= text_.size()) break;
+            term();
+        }
+        finish();
+        return query_;
+    }
+
+private:
+    struct Pending {
+        std::string expression;
+        bool word;   // a word rather than a phrase: open to a prefix
+    };
+
+    // Reads a run of characters up to a blank.
+    std::string_view run(std::size_t& at) const {
+        const std::size_t start = at;
+        while (at < text_.size() && !isBlank(text_[at])) ++at;
+        return std::string_view(text_).substr(start, at - start);
+    }
+
+    // Reads a phrase from an opening quote to its closing one or the end.
+    std::string_view quoted(std::size_t& at) const {
+        const std::size_t start = ++at;
+        while (at < text_.size() && text_[at] != '"') ++at;
+        const std::string_view inside = std::string_view(text_).substr(start, at - start);
+        if (at < text_.size()) ++at;
+        return inside;
+    }
+
+    void term() {
+        ++terms_;
+        bool negated = false;
+        if (text_[at_] == '-') {
+            negated = true;
+            ++at_;
+            if (at_ >= text_.size() || isBlank(text_[at_])) return;   // a lone "-"
+        }
+        if (text_[at_] == '"') {
+            add(negated, nullptr, quoted(at_), true, nullptr);
+            return;
+        }
+        const std::string_view rest = std::string_view(text_).substr(at_);
+        for (const Field& field : kFields) {
+            if (!startsWithNoCase(rest, field.prefix)) continue;
+            const std::size_t afterPrefix = at_ + std::strlen(field.prefix);
+            if (afterPrefix >= text_.size() || isBlank(text_[afterPrefix])) break;   // "title:" alone is a word
+            at_ = afterPrefix;
+            const bool isPhrase = text_[at_] == '"';
+            const std::string_view value = isPhrase ? quoted(at_) : run(at_);
+            add(negated, field.column, value, isPhrase, field.prefix);
+            return;
+        }
+        const std::string_view word = run(at_);
+        if (!negated && filter(word)) return;
+        add(negated, nullptr, word, false, "");
+    }
+
+    // after:, before:, count and bytes limits; false when the word is none.
+    bool filter(std::string_view word) {
+        long first = 0, last = 0;
+        if (startsWithNoCase(word, "after:") && periodOf(word.substr(6), first, last)) {
+            if (!query_.after || last > *query_.after) query_.after = last;
+            return true;
+        }
+        if (startsWithNoCase(word, "before:") && periodOf(word.substr(7), first, last)) {
+            if (!query_.before || first < *query_.before) query_.before = first;
+            return true;
+        }
+        Query::Bound bound{};
+        std::string_view rest;
+        if (startsWithNoCase(word, "count")) {
+            bound.column = Query::Bound::Downloads;
+            rest = word.substr(5);
+        } else if (startsWithNoCase(word, "bytes")) {
+            bound.column = Query::Bound::Bytes;
+            rest = word.substr(5);
+        } else {
+            return false;
+        }
+        static constexpr struct {
+            const char* text;
+            Query::Bound::Op op;
+        } kOps[] = {{"<=", Query::Bound::LessOrEqual}, {">=", Query::Bound::GreaterOrEqual},
+                    {"<", Query::Bound::Less},         {">", Query::Bound::Greater},
+                    {"=", Query::Bound::Equal}};
+        for (const auto& op : kOps) {
+            const std::size_t n = std::strlen(op.text);
+            if (rest.substr(0, n) != op.text) continue;
+            const std::optional<long long> value = digitsValue(rest.substr(n));
+            if (!value) return false;
+            bound.op = op.op;
+            bound.value = *value;
+            query_.bounds.push_back(bound);
+            return true;
+        }
+        return false;
+    }
+
+    void add(bool negated, const char* column, std::string_view value, bool isPhrase, const char* prefix) {
+        const bool fileName = prefix && !column && std::strcmp(prefix, "file:") == 0;
+        if (fileName) {
+            if (value.empty()) return;
+            if (codePoints(value) >= 3) {
+                join(negated ? query_.excludedNames : query_.names, phrase(value), negated ? " OR " : " AND ");
+            } else {
+                (negated ? query_.excludedNameLikes : query_.nameLikes).push_back(likePattern(value));
+            }
+            return;
+        }
+        if (!hasTokenCharacter(value)) return;
+        std::string expression = phrase(value);
+        if (column) expression = std::string(column) + " : " + expression;
+        if (negated) {
+            join(query_.excludedWords, expression, " OR ");
+            lastPositive_ = -1;
+            return;
+        }
+        positives_.push_back({expression, !isPhrase});
+        lastPositive_ = static_cast<int>(positives_.size()) - 1;
+    }
+
+    void finish() {
+        // Results follow the typing: the word being typed is a prefix.
+        if (lastPositive_ >= 0 && lastPositive_ == static_cast<int>(positives_.size()) - 1 &&
+            positives_.back().word)
+            positives_.back().expression += "*";
+        for (const Pending& p : positives_) join(query_.words, p.expression, " AND ");
+    }
+
+    std::string text_;
+    std::size_t at_ = 0;
+    std::size_t terms_ = 0;
+    Query query_;
+    std::vector<Pending> positives_;
+    int lastPositive_ = -1;
+};
+
+const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                               "jul", "aug", "sep", "oct", "nov", "dec"};
+
+int monthByName(std::string_view text) {
+    if (text.size() < 3) return 0;
+    for (int m = 0; m < 12; ++m)
+        if (startsWithNoCase(text, kMonths[m])) return m + 1;
+    return 0;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+Query parseQuery(std::string_view text) { return Parser(cleaned(text)).run(); }
+
+std::optional<long> sortableDate(std::string_view text) {
+    text = trimmed(text);
+    // Three parts split by '-', '/', '.' or a blank.
+    std::string_view parts[3];
+    char separator = 0;
+    std::size_t n = 0, start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const char c = end ? 0 : text[i];
+        if (end || c == '-' || c == '/' || c == '.' || c == ' ') {
+            if (n == 3) return std::nullopt;
+            parts[n++] = text.substr(start, i - start);
+            if (!end && !separator) separator = c;
+            start = i + 1;
+        }
+    }
+    if (n != 3) return std::nullopt;
+    auto number = [](std::string_view part) -> long {
+        if (part.empty() || part.size() > 4) return -1;
+        long v = 0;
+        for (const char c : part) {
+            if (!isDigit(c)) return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    long year, month, day;
+    std::string_view yearText;
+    if (parts[0].size() == 4) {   // 1993-03-24
+        yearText = parts[0];
+        month = number(parts[1]);
+        day = number(parts[2]);
+    } else if (const int named = monthByName(parts[1])) {   // 24-Mar-93
+        day = number(parts[0]);
+        month = named;
+        yearText = parts[2];
+    } else if (separator == '.') {   // 24.03.93
+        day = number(parts[0]);
+        month = number(parts[1]);
+        yearText = parts[2];
+    } else {   // 03/24/93, 03-24-93
+        month = number(parts[0]);
+        day = number(parts[1]);
+        yearText = parts[2];
+    }
+    year = number(yearText);
+    if (yearText.size() == 2) year += year >= 70 ? 1900 : 2000;
+    else if (yearText.size() != 4) return std::nullopt;
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    return year * 10000 + month * 100 + day;
+}
+
+std::optional<long long> catalogNumber(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    int digits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            if (++digits > 18) return std::nullopt;
+            value = value * 10 + (c - '0');
+        } else if ((c == ',' || c == '.') && i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) &&
+                   isDigit(text[i + 1])) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+}  // namespace search

@@ -1,0 +1,61 @@
+#pragma once
+// What the user typed into the Find field, taken apart into the pieces the
+// index looks up. Every piece is a value to bind, never a text to put into
+// SQL: the full-text expressions quote every word themselves.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace search {
+
+struct Query {
+    // A limit on a number column: column op value.
+    struct Bound {
+        enum Column { Downloads, Bytes } column;
+        enum Op { Less, LessOrEqual, Equal, GreaterOrEqual, Greater } op;
+        long long value;
+        bool operator==(const Bound&) const = default;
+    };
+
+    std::string words;           // FTS5 expression every match must meet, or ""
+    std::string excludedWords;   // FTS5 expression no match may meet, or ""
+    // file: texts, each found anywhere in the file name; the trigram table
+    // answers texts of three characters and more, a LIKE the shorter ones.
+    std::string names;           // FTS5 expression over the trigram table, or ""
+    std::string excludedNames;
+    std::vector<std::string> nameLikes;           // LIKE patterns, wildcards escaped with '\'
+    std::vector<std::string> excludedNameLikes;
+    std::optional<long> after, before;            // sortable dates, yyyymmdd, both exclusive
+    std::vector<Bound> bounds;
+
+    // Nothing that picks entries: such a query matches nothing (a lone "-",
+    // blanks, words without a letter or digit).
+    bool selectsNothing() const {
+        return words.empty() && names.empty() && nameLikes.empty() && !after && !before &&
+               bounds.empty() && excludedWords.empty() && excludedNames.empty() &&
+               excludedNameLikes.empty();
+    }
+};
+
+// Longer input is cut here (a pasted page of text): the rest is not looked at.
+constexpr std::size_t kMaxQueryBytes = 1000;
+constexpr std::size_t kMaxQueryTerms = 32;
+
+// Never fails: whatever the text, the result is a query the index can run.
+// Words are separated by blanks; "a phrase" (an unbalanced quote runs to the
+// end); -word or -"a phrase" excludes; title: file: kw: desc: owner: limit a
+// word or phrase to one field; after:DATE before:DATE (yyyy, yyyy-mm or
+// yyyy-mm-dd), count and bytes with < <= = >= > and a number filter. The last
+// word, when it is a word, matches as a prefix.
+Query parseQuery(std::string_view text);
+
+// The sortable form of a catalog's upload date: yyyymmdd, or nothing when
+// the text is no date. Two-digit years 70-99 are 19xx, 00-69 20xx.
+std::optional<long> sortableDate(std::string_view text);
+
+// The number a catalog's count or size text holds (blanks around it, digits
+// grouped with ',' or '.' allowed), or nothing.
+std::optional<long long> catalogNumber(std::string_view text);
+
+}  // namespace search

@@ -1,0 +1,853 @@
+#include "search/SearchIndex.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <variant>
+
+#include "catalog/CatalogDirectory.h"
+#include "catalog/CatalogHeader.h"
+#include "catalog/TCatalog.h"
+#include "search/Query.h"
+#include "support/Alert.h"
+#include "support/DisplayText.h"
+#include "support/FileOf.h"
+
+namespace search {
+
+namespace {
+
+// An entry's row id: its catalog's id above, its place in the catalog below,
+// so a catalog's entries are one range of ids and a match names its catalog
+// without a lookup.
+constexpr int kPlaceBits = 24;
+constexpr long long kPlaceMask = (1LL << kPlaceBits) - 1;
+
+constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyMilliseconds = 5000;
+constexpr const char* kDatabaseName = "search.sqlite";
+
+// Entries hold the texts once; the full-text tables index them without a copy
+// of their own (external content), so deleting a catalog's entries from them
+// means handing the old texts back.
+constexpr const char* kSchema = R"(
+CREATE TABLE catalogs(
+    id INTEGER PRIMARY KEY,
+    path TEXT NOT NULL UNIQUE,
+    title TEXT,              -- NULL: the file is no catalog (no header line)
+    size INTEGER NOT NULL, mtime INTEGER NOT NULL, inode INTEGER NOT NULL,
+    entries INTEGER NOT NULL);
+CREATE TABLE entries(
+    id INTEGER PRIMARY KEY,
+    owner TEXT, file TEXT, title TEXT, keywords TEXT, description TEXT,
+    date TEXT, datekey INTEGER, downloads TEXT, bytes TEXT, dcount INTEGER, tbytes INTEGER);
+CREATE VIRTUAL TABLE words USING fts5(title, keywords, file, description, owner,
+    content='entries', content_rowid='id', tokenize='unicode61 remove_diacritics 2');
+CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id', tokenize='trigram');
+)";
+
+// Relevance weights of the words table's columns: title, keywords, file,
+// description, owner.
+constexpr const char* kRank = "bm25(words, 10.0, 5.0, 5.0, 1.0, 2.0)";
+
+int quietAlert(const char*, const char*, unsigned) { return alert::kIdOk; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string trimmed(const char* text) {
+    std::string_view v(text ? text : "");
+    while (!v.empty() && isBlank(v.front())) v.remove_prefix(1);
+    while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
+    return displayUtf8(v);
+}
+
+struct Stamp {
+    long long size = 0, mtime = 0, inode = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+std::optional<Stamp> stampOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Stamp{static_cast<long long>(st.st_size),
+                 static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+                 static_cast<long long>(st.st_ino)};
+}
+
+bool isDamage(int code) {
+    code &= 0xFF;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// A failed statement: its code travels up to the pass or the search that ran it.
+struct DatabaseError {
+    int code;
+    std::string message;
+};
+
+using Value = std::variant<std::string, long long, std::nullptr_t>;
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) throw DatabaseError{rc, sqlite3_errmsg(db)};
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int i, const Value& v) {
+        int rc;
+        if (const auto* s = std::get_if<std::string>(&v)) {
+            rc = sqlite3_bind_text(stmt_, i, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        } else if (const auto* n = std::get_if<long long>(&v)) {
+            rc = sqlite3_bind_int64(stmt_, i, *n);
+        } else {
+            rc = sqlite3_bind_null(stmt_, i);
+        }
+        if (rc != SQLITE_OK) throw DatabaseError{rc, sqlite3_errmsg(db_)};
+        return *this;
+    }
+    template <class T>
+    Statement& bindOptional(int i, const std::optional<T>& v) {
+        return v ? bind(i, static_cast<long long>(*v)) : bind(i, nullptr);
+    }
+    // True while there is a row.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw DatabaseError{rc, sqlite3_errmsg(db_)};
+    }
+    void run() {
+        step();
+        reset();
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    long long integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    std::string text(int column) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void execute(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        DatabaseError error{rc, message ? message : sqlite3_errstr(rc)};
+        sqlite3_free(message);
+        throw error;
+    }
+}
+
+long long pragmaValue(sqlite3* db, const char* sql) {
+    Statement s(db, sql);
+    return s.step() ? s.integer(0) : 0;
+}
+
+// Rolls a transaction back unless it was committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { execute(db, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        execute(db_, "COMMIT");
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_;
+};
+
+void closeConnection(sqlite3*& db) {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+sqlite3* openConnection(const std::string& where, int& rc) {
+    sqlite3* db = nullptr;
+    rc = sqlite3_open_v2(where.c_str(), &db,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        closeConnection(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    return db;
+}
+
+void tuneConnection(sqlite3* db, bool memory) {
+    if (!memory) {
+        execute(db, "PRAGMA journal_mode=WAL");
+        execute(db, "PRAGMA synchronous=NORMAL");
+    }
+    execute(db, "PRAGMA cache_size=-32768");
+    execute(db, "PRAGMA temp_store=MEMORY");
+}
+
+// Makes the tables on an empty database; false when the database is some
+// other program's or of another layout.
+bool ensureSchema(sqlite3* db) {
+    if (pragmaValue(db, "PRAGMA application_id") == kApplicationId &&
+        pragmaValue(db, "PRAGMA user_version") == kSchemaVersion)
+        return true;
+    Transaction transaction(db);
+    // Another viewer may have made them meanwhile.
+    const long long id = pragmaValue(db, "PRAGMA application_id");
+    const long long version = pragmaValue(db, "PRAGMA user_version");
+    if (id == kApplicationId && version == kSchemaVersion) return true;
+    if (id != 0 || version != 0 || pragmaValue(db, "SELECT count(*) FROM sqlite_master") != 0) return false;
+    execute(db, kSchema);
+    const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    execute(db, pragmas.c_str());
+    transaction.commit();
+    return true;
+}
+
+// A database file shorter than its own header says it is lost pages at its end.
+bool looksTruncated(sqlite3* db, const std::string& path) {
+    std::error_code ec;
+    const auto wal = std::filesystem::file_size(path + "-wal", ec);
+    if (!ec && wal > 0) return false;   // the newest pages may live in the log
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    const long long pages = pragmaValue(db, "PRAGMA page_count");
+    const long long pageSize = pragmaValue(db, "PRAGMA page_size");
+    return static_cast<long long>(size) < pages * pageSize;
+}
+
+std::string defaultCacheDir() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/morlevix";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.cache/morlevix";
+    return {};
+}
+
+std::string withSeparator(std::string directory) {
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory;
+}
+
+enum class Kind { Catalog, NotACatalog, Unreadable };
+
+// The catalog's title by the directory scan's rules, or why there is none.
+Kind headerOf(const std::string& path, const std::string& name, std::string& title) {
+    FileOf<char> reader(path.c_str());
+    reader.open("r");
+    if (!reader.isopen()) return Kind::Unreadable;
+    const char* line;
+    do {
+        line = reader.readline();
+    } while (!catalogheader::isHeaderLine(line) && !reader.eof());
+    if (reader.eof()) return Kind::NotACatalog;
+    title = catalogheader::titleOf(line);
+    // As the index window lists it: a header without a quote and without
+    // words after its number is named by its file name.
+    if (title.empty() && !std::strchr(line, '"')) title = name;
+    return Kind::Catalog;
+}
+
+struct StoredCatalog {
+    long long id;
+    Stamp stamp;
+};
+
+}  // namespace
+
+struct SearchIndex::Impl {
+    std::string cacheDir, dbPath;   // dbPath "" while in memory
+    bool memory = false;
+    std::string note;               // the lasting note on a bad state
+
+    mutable std::mutex dbMutex;     // guards db, and its use by any thread
+    sqlite3* db = nullptr;
+
+    mutable std::mutex statusMutex;
+    Status status;
+
+    std::mutex workMutex;
+    std::condition_variable workChanged;
+    std::thread worker;
+    bool pending = false, running = false, stopping = false;
+    std::string pendingDirectory;
+    std::atomic<bool> cancel{false};
+
+    // --- opening ---------------------------------------------------------
+
+    void setNote(const std::string& text) {
+        note = text;
+        std::lock_guard lock(statusMutex);
+        status.note = text;
+    }
+
+    void goToMemory(const std::string& why) {
+        closeConnection(db);
+        memory = true;
+        dbPath.clear();
+        int rc;
+        db = openConnection(":memory:", rc);
+        if (db) {
+            try {
+                tuneConnection(db, true);
+                ensureSchema(db);
+            } catch (const DatabaseError&) {
+            }
+        }
+        setNote(why);
+    }
+
+    // Moves a damaged database (and its log) out of the way; false when it
+    // could not be moved.
+    bool setAside() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const std::string aside = dbPath + ".bad";
+        fs::remove_all(aside, ec);
+        fs::rename(dbPath, aside, ec);
+        if (ec) return false;
+        fs::remove(dbPath + "-wal", ec);
+        fs::remove(dbPath + "-shm", ec);
+        return true;
+    }
+
+    enum class Opened { Ok, Damaged, Failed };
+
+    Opened tryOpen() {
+        int rc;
+        db = openConnection(dbPath, rc);
+        if (!db) return Opened::Failed;
+        try {
+            tuneConnection(db, false);
+            if (!ensureSchema(db) || looksTruncated(db, dbPath)) {
+                closeConnection(db);
+                return Opened::Damaged;
+            }
+            return Opened::Ok;
+        } catch (const DatabaseError& e) {
+            closeConnection(db);
+            return isDamage(e.code) ? Opened::Damaged : Opened::Failed;
+        }
+    }
+
+    void open() {
+        namespace fs = std::filesystem;
+        if (cacheDir.empty()) cacheDir = defaultCacheDir();
+        if (cacheDir.empty()) {
+            goToMemory("The search index is kept in memory: there is no home folder for its cache.");
+            return;
+        }
+        std::error_code ec;
+        fs::create_directories(cacheDir, ec);
+        if (!fs::is_directory(cacheDir, ec) || ::access(cacheDir.c_str(), W_OK | X_OK) != 0) {
+            goToMemory("The search index is kept in memory for this run: " + cacheDir +
+                       " cannot be written.");
+            return;
+        }
+        dbPath = cacheDir + "/" + kDatabaseName;
+        bool setAsideOnce = false;
+        if (fs::is_directory(fs::symlink_status(dbPath, ec))) {
+            if (!setAside()) {
+                goToMemory("The search index is kept in memory for this run: " + dbPath +
+                           " is a folder that cannot be moved.");
+                return;
+            }
+            setAsideOnce = true;
+        }
+        Opened opened = tryOpen();
+        if (opened == Opened::Damaged) {
+            if (!setAside()) {
+                goToMemory("The search index is kept in memory for this run: the damaged " + dbPath +
+                           " cannot be moved.");
+                return;
+            }
+            setAsideOnce = true;
+            opened = tryOpen();
+        }
+        if (opened != Opened::Ok) {
+            goToMemory("The search index is kept in memory for this run: " + dbPath + " cannot be used.");
+            return;
+        }
+        if (setAsideOnce) setNote("The search index was damaged; it was set aside as " + dbPath + ".bad and is built anew.");
+    }
+
+    // A database found damaged while in use: set aside and started anew.
+    // Called with dbMutex held.
+    void rebuildDamaged() {
+        if (memory) {
+            goToMemory("The search index in memory was damaged and is built anew.");
+            return;
+        }
+        closeConnection(db);
+        if (!setAside() || tryOpen() != Opened::Ok) {
+            goToMemory("The search index is kept in memory for this run: " + dbPath + " cannot be used.");
+            return;
+        }
+        setNote("The search index was damaged; it was set aside as " + dbPath + ".bad and is built anew.");
+    }
+
+    // --- writing ---------------------------------------------------------
+
+    static void deleteEntries(sqlite3* conn, long long catalogId) {
+        const long long first = catalogId << kPlaceBits, end = (catalogId + 1) << kPlaceBits;
+        Statement words(conn,
+                        "INSERT INTO words(words, rowid, title, keywords, file, description, owner) "
+                        "SELECT 'delete', id, title, keywords, file, description, owner FROM entries "
+                        "WHERE id >= ?1 AND id < ?2");
+        words.bind(1, first).bind(2, end).run();
+        Statement names(conn,
+                        "INSERT INTO names(names, rowid, file) SELECT 'delete', id, file FROM entries "
+                        "WHERE id >= ?1 AND id < ?2");
+        names.bind(1, first).bind(2, end).run();
+        Statement rows(conn, "DELETE FROM entries WHERE id >= ?1 AND id < ?2");
+        rows.bind(1, first).bind(2, end).run();
+    }
+
+    static void removeCatalog(sqlite3* conn, const std::string& path) {
+        Transaction transaction(conn);
+        Statement find(conn, "SELECT id FROM catalogs WHERE path = ?1");
+        find.bind(1, path);
+        if (find.step()) {
+            const long long id = find.integer(0);
+            deleteEntries(conn, id);
+            Statement gone(conn, "DELETE FROM catalogs WHERE id = ?1");
+            gone.bind(1, id).run();
+        }
+        transaction.commit();
+    }
+
+    // Writes one catalog's entries in place of what the index held for it.
+    // catalog is null for a file that is no catalog.
+    static void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp,
+                             const std::string* title, TCatalog* catalog) {
+        Transaction transaction(conn);
+        Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
+        find.bind(1, path);
+        long long id;
+        if (find.step()) {
+            id = find.integer(0);
+            // Another viewer sharing the cache may have been first.
+            if (Stamp{find.integer(1), find.integer(2), find.integer(3)} == stamp) {
+                transaction.commit();
+                return;
+            }
+            deleteEntries(conn, id);
+        } else {
+            id = pragmaValue(conn, "SELECT coalesce(max(id), 0) + 1 FROM catalogs");
+        }
+        const long count = catalog ? catalog->entries().count() : 0;
+        Statement row(conn,
+                      "INSERT OR REPLACE INTO catalogs(id, path, title, size, mtime, inode, entries) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        row.bind(1, id).bind(2, path);
+        row.bind(3, title ? Value(displayUtf8(*title)) : Value(nullptr));
+        row.bind(4, stamp.size).bind(5, stamp.mtime).bind(6, stamp.inode).bind(7, static_cast<long long>(count));
+        row.run();
+        if (catalog) insertEntries(conn, id, *catalog);
+        transaction.commit();
+    }
+
+    static void insertEntries(sqlite3* conn, long long catalogId, TCatalog& catalog) {
+        Statement entry(conn,
+                        "INSERT INTO entries(id, owner, file, title, keywords, description, date, "
+                        "datekey, downloads, bytes, dcount, tbytes) "
+                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+        Statement words(conn,
+                        "INSERT INTO words(rowid, title, keywords, file, description, owner) "
+                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        Statement names(conn, "INSERT INTO names(rowid, file) VALUES(?1, ?2)");
+        OwnList<CatalogEntry>& list = catalog.entries();
+        const long count = list.count();
+        // The list holds the file's last entry first.
+        long place = count - 1;
+        for (list.tofirst(); !list.offright(); list.toright(), --place) {
+            if (place > kPlaceMask) continue;   // beyond 16 million entries: not indexed
+            const CatalogEntry& e = *list.item();
+            const long long id = (catalogId << kPlaceBits) | place;
+            const std::string owner = trimmed(e.owner()), file = trimmed(e.filename()),
+                              title = trimmed(e.title()), keywords = trimmed(e.keywords()),
+                              description = displayUtf8(e.description().text()),
+                              date = trimmed(e.dateUploaded()), downloads = trimmed(e.downloadCount()),
+                              bytes = trimmed(e.totalBytes());
+            entry.bind(1, id).bind(2, owner).bind(3, file).bind(4, title).bind(5, keywords);
+            entry.bind(6, description).bind(7, date).bindOptional(8, sortableDate(date));
+            entry.bind(9, downloads).bind(10, bytes).bindOptional(11, catalogNumber(downloads));
+            entry.bindOptional(12, catalogNumber(bytes));
+            entry.run();
+            words.bind(1, id).bind(2, title).bind(3, keywords).bind(4, file).bind(5, description);
+            words.bind(6, owner).run();
+            names.bind(1, id).bind(2, file).run();
+        }
+    }
+
+    static std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn) {
+        std::map<std::string, StoredCatalog> stored;
+        Statement s(conn, "SELECT path, id, size, mtime, inode FROM catalogs");
+        while (s.step()) stored[s.text(0)] = {s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}};
+        return stored;
+    }
+
+    // Where a pass writes: the main connection, taken for each step so the
+    // searches of other threads go on between them, or a connection of the
+    // pass's own.
+    struct Writer {
+        Impl& impl;
+        sqlite3* own = nullptr;
+        template <class F>
+        auto with(F f) {
+            if (own) return f(own);
+            std::lock_guard lock(impl.dbMutex);
+            return f(impl.db);
+        }
+    };
+
+    void setProgress(int done, int total) {
+        std::lock_guard lock(statusMutex);
+        status.done = done;
+        status.total = total;
+    }
+
+    // Brings the index up to date with directory. On a damaged database it
+    // starts once more on a new one.
+    void pass(const std::string& directory, bool ownConnection) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                runPass(directory, ownConnection);
+                return;
+            } catch (const DatabaseError& e) {
+                if (!isDamage(e.code)) {
+                    std::lock_guard lock(statusMutex);
+                    status.note = "The search index could not be brought up to date: " + e.message;
+                    return;
+                }
+                std::lock_guard lock(dbMutex);
+                rebuildDamaged();
+            }
+        }
+    }
+
+    void runPass(const std::string& directoryText, bool ownConnection) {
+        alert::ThreadHandler quiet(&quietAlert);
+        const std::string directory = withSeparator(directoryText);
+        const std::vector<std::string> names = catalogdir::candidates(directory);
+        {
+            std::lock_guard lock(statusMutex);
+            status.unreadable.clear();
+            status.note = note;
+        }
+        setProgress(0, static_cast<int>(names.size()));
+
+        Writer writer{*this};
+        struct Closer {
+            sqlite3*& db;
+            ~Closer() { closeConnection(db); }
+        } closer{writer.own};
+        if (ownConnection && !memory) {
+            int rc;
+            writer.own = openConnection(dbPath, rc);
+            if (!writer.own) throw DatabaseError{rc, sqlite3_errstr(rc)};
+            tuneConnection(writer.own, false);
+        }
+
+        std::map<std::string, StoredCatalog> stored =
+            writer.with([](sqlite3* conn) { return storedCatalogs(conn); });
+        std::set<std::string> present;
+        for (const std::string& name : names) present.insert(directory + name);
+        for (const auto& [path, catalog] : stored) {
+            if (cancel) return;
+            if (!present.count(path)) writer.with([&](sqlite3* conn) { removeCatalog(conn, path); });
+        }
+
+        std::vector<std::string> unreadable;
+        int done = 0;
+        for (const std::string& name : names) {
+            if (cancel) break;
+            const std::string path = directory + name;
+            const std::optional<Stamp> stamp = stampOf(path);
+            const auto known = stored.find(path);
+            if (stamp && known != stored.end() && known->second.stamp == *stamp) {
+                setProgress(++done, static_cast<int>(names.size()));
+                continue;
+            }
+            if (!indexOne(writer, path, name, stamp)) unreadable.push_back(path);
+            setProgress(++done, static_cast<int>(names.size()));
+        }
+        std::lock_guard lock(statusMutex);
+        status.unreadable = std::move(unreadable);
+    }
+
+    // Reads one catalog and writes it to the index; false when it could not
+    // be read (what the index held of it is gone then).
+    bool indexOne(Writer& writer, const std::string& path, const std::string& name,
+                  const std::optional<Stamp>& stamp) {
+        std::string title;
+        Kind kind = stamp ? headerOf(path, name, title) : Kind::Unreadable;
+        std::unique_ptr<TCatalog> catalog;
+        if (kind == Kind::Catalog) {
+            catalog = std::make_unique<TCatalog>(title.c_str(), path.c_str());
+            // A catalog without a first entry is opened and holds none.
+            if (!catalog->open(0, nullptr) && !catalog->isOpen()) kind = Kind::Unreadable;
+        }
+        if (kind == Kind::Unreadable) {
+            writer.with([&](sqlite3* conn) { removeCatalog(conn, path); });
+            return false;
+        }
+        writer.with([&](sqlite3* conn) {
+            storeCatalog(conn, path, *stamp, kind == Kind::Catalog ? &title : nullptr, catalog.get());
+        });
+        return true;
+    }
+
+    // --- the worker --------------------------------------------------------
+
+    void workerLoop() {
+        std::unique_lock lock(workMutex);
+        for (;;) {
+            workChanged.wait(lock, [&] { return stopping || pending; });
+            if (stopping) return;
+            const std::string directory = pendingDirectory;
+            pending = false;
+            running = true;
+            {
+                std::lock_guard statusLock(statusMutex);
+                status.indexing = true;
+            }
+            lock.unlock();
+            pass(directory, true);
+            lock.lock();
+            running = false;
+            {
+                std::lock_guard statusLock(statusMutex);
+                status.indexing = pending;
+            }
+            workChanged.notify_all();
+        }
+    }
+};
+
+SearchIndex::SearchIndex(std::string cacheDir) : impl_(std::make_unique<Impl>()) {
+    impl_->cacheDir = std::move(cacheDir);
+    impl_->open();
+}
+
+SearchIndex::~SearchIndex() {
+    {
+        std::lock_guard lock(impl_->workMutex);
+        impl_->stopping = true;
+        impl_->cancel = true;
+    }
+    impl_->workChanged.notify_all();
+    if (impl_->worker.joinable()) impl_->worker.join();
+    std::lock_guard lock(impl_->dbMutex);
+    closeConnection(impl_->db);
+}
+
+void SearchIndex::update(const std::string& directory) {
+    waitForUpdate();
+    {
+        std::lock_guard lock(impl_->statusMutex);
+        impl_->status.indexing = true;
+    }
+    impl_->pass(directory, false);
+    std::lock_guard lock(impl_->statusMutex);
+    impl_->status.indexing = false;
+}
+
+void SearchIndex::updateInBackground(const std::string& directory) {
+    {
+        std::lock_guard lock(impl_->workMutex);
+        impl_->pendingDirectory = directory;
+        impl_->pending = true;
+        if (!impl_->worker.joinable()) impl_->worker = std::thread([this] { impl_->workerLoop(); });
+    }
+    {
+        std::lock_guard lock(impl_->statusMutex);
+        impl_->status.indexing = true;
+    }
+    impl_->workChanged.notify_all();
+}
+
+bool SearchIndex::indexing() const {
+    std::lock_guard lock(impl_->workMutex);
+    return impl_->pending || impl_->running;
+}
+
+void SearchIndex::waitForUpdate() {
+    std::unique_lock lock(impl_->workMutex);
+    impl_->workChanged.wait(lock, [&] { return !impl_->pending && !impl_->running; });
+}
+
+Status SearchIndex::status() const {
+    std::lock_guard lock(impl_->statusMutex);
+    return impl_->status;
+}
+
+bool SearchIndex::refreshCatalog(const std::string& catalogPath) {
+    const std::optional<Stamp> stamp = stampOf(catalogPath);
+    Impl::Writer writer{*impl_};
+    try {
+        const bool current = writer.with([&](sqlite3* conn) {
+            Statement s(conn, "SELECT size, mtime, inode, title FROM catalogs WHERE path = ?1");
+            s.bind(1, catalogPath);
+            return s.step() && stamp && Stamp{s.integer(0), s.integer(1), s.integer(2)} == *stamp &&
+                   !s.isNull(3);
+        });
+        if (current) return true;
+        alert::ThreadHandler quiet(&quietAlert);
+        const std::size_t slash = catalogPath.rfind('/');
+        const std::string name = slash == std::string::npos ? catalogPath : catalogPath.substr(slash + 1);
+        if (!impl_->indexOne(writer, catalogPath, name, stamp)) return false;
+        return writer.with([&](sqlite3* conn) {
+            Statement s(conn, "SELECT title FROM catalogs WHERE path = ?1");
+            s.bind(1, catalogPath);
+            return s.step() && !s.isNull(0);
+        });
+    } catch (const DatabaseError& e) {
+        if (isDamage(e.code)) {
+            std::lock_guard lock(impl_->dbMutex);
+            impl_->rebuildDamaged();
+        }
+        return false;
+    }
+}
+
+namespace {
+
+struct Sql {
+    std::string from, where;
+    std::vector<Value> values;
+    bool fullText = false;
+
+    void condition(const std::string& text) { where += (where.empty() ? " WHERE " : " AND ") + text; }
+    void condition(const std::string& text, Value value) {
+        condition(text);
+        values.push_back(std::move(value));
+    }
+};
+
+Sql matching(const Query& q) {
+    Sql sql;
+    std::string match = q.words;
+    if (!match.empty() && !q.excludedWords.empty()) match = "(" + match + ") NOT (" + q.excludedWords + ")";
+    sql.fullText = !match.empty();
+    sql.from = sql.fullText ? " FROM words JOIN entries e ON e.id = words.rowid" : " FROM entries e";
+    if (sql.fullText) sql.condition("words MATCH ?", match);
+    if (!sql.fullText && !q.excludedWords.empty())
+        sql.condition("e.id NOT IN (SELECT rowid FROM words WHERE words MATCH ?)", q.excludedWords);
+    if (!q.names.empty()) sql.condition("e.id IN (SELECT rowid FROM names WHERE names MATCH ?)", q.names);
+    if (!q.excludedNames.empty())
+        sql.condition("e.id NOT IN (SELECT rowid FROM names WHERE names MATCH ?)", q.excludedNames);
+    for (const std::string& like : q.nameLikes) sql.condition("e.file LIKE ? ESCAPE '\\'", like);
+    for (const std::string& like : q.excludedNameLikes) sql.condition("e.file NOT LIKE ? ESCAPE '\\'", like);
+    if (q.after) sql.condition("e.datekey > ?", static_cast<long long>(*q.after));
+    if (q.before) sql.condition("e.datekey < ?", static_cast<long long>(*q.before));
+    for (const Query::Bound& b : q.bounds) {
+        static constexpr const char* kOps[] = {" < ?", " <= ?", " = ?", " >= ?", " > ?"};
+        const char* column = b.column == Query::Bound::Downloads ? "e.dcount" : "e.tbytes";
+        sql.condition(std::string(column) + kOps[b.op], b.value);
+    }
+    return sql;
+}
+
+std::string orderBy(Order order, bool reverse, bool fullText) {
+    const char* down = reverse ? " ASC" : " DESC";
+    const char* up = reverse ? " DESC" : " ASC";
+    // Entries without a value come last whichever way round.
+    auto known = [&](const char* column) {
+        return std::string(column) + " IS NULL, " + column + down + ", e.id" + up;
+    };
+    switch (order) {
+        case Order::Relevance:
+            return fullText ? std::string(kRank) + up + ", e.id" + up : std::string("e.id") + up;
+        case Order::Date: return known("e.datekey");
+        case Order::Downloads: return known("e.dcount");
+        case Order::Size: return known("e.tbytes");
+        case Order::Title: return std::string("e.title COLLATE NOCASE") + up + ", e.id" + up;
+        case Order::File: return std::string("e.file COLLATE NOCASE") + up + ", e.id" + up;
+        case Order::Catalog: return std::string("c.title COLLATE NOCASE") + up + ", e.id" + up;
+    }
+    return "e.id";
+}
+
+}  // namespace
+
+Results SearchIndex::find(const std::string& query, Order order, bool reverse, long limit) const {
+    Results results;
+    const Query q = parseQuery(query);
+    if (q.selectsNothing()) return results;
+    const Sql sql = matching(q);
+    std::lock_guard lock(impl_->dbMutex);
+    if (!impl_->db) return results;
+    try {
+        {
+            const std::string text = "SELECT count(*), count(DISTINCT e.id >> " + std::to_string(kPlaceBits) +
+                                     ")" + sql.from + sql.where;
+            Statement count(impl_->db, text.c_str());
+            for (std::size_t i = 0; i < sql.values.size(); ++i) count.bind(static_cast<int>(i + 1), sql.values[i]);
+            if (count.step()) {
+                results.total = static_cast<long>(count.integer(0));
+                results.catalogs = static_cast<long>(count.integer(1));
+            }
+        }
+        if (results.total == 0 || limit == 0) return results;
+        std::string text =
+            "SELECT e.id, c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
+            "e.bytes, e.dcount, e.tbytes" +
+            sql.from + " JOIN catalogs c ON c.id = (e.id >> " + std::to_string(kPlaceBits) + ")" + sql.where +
+            " ORDER BY " + orderBy(order, reverse, sql.fullText);
+        if (limit > 0) text += " LIMIT ?";
+        Statement rows(impl_->db, text.c_str());
+        int i = 1;
+        for (const Value& v : sql.values) rows.bind(i++, v);
+        if (limit > 0) rows.bind(i, static_cast<long long>(limit));
+        while (rows.step()) {
+            Hit hit;
+            hit.place = static_cast<long>(rows.integer(0) & kPlaceMask);
+            hit.catalogPath = rows.text(1);
+            hit.catalogTitle = rows.text(2);
+            hit.owner = rows.text(3);
+            hit.file = rows.text(4);
+            hit.title = rows.text(5);
+            hit.keywords = rows.text(6);
+            hit.date = rows.text(7);
+            hit.downloads = rows.text(8);
+            hit.bytes = rows.text(9);
+            hit.downloadCount = rows.integer(10);
+            hit.totalBytes = rows.integer(11);
+            results.hits.push_back(std::move(hit));
+        }
+    } catch (const DatabaseError& e) {
+        results.hits.clear();
+        results.total = results.catalogs = 0;
+        results.error = e.message;
+        if (isDamage(e.code)) impl_->rebuildDamaged();
+    }
+    return results;
+}
+
+const std::string& SearchIndex::databasePath() const { return impl_->dbPath; }
+
+}  // namespace search

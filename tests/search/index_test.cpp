@@ -1,0 +1,162 @@
+// The index: what it stores of each entry, and how it follows the catalogs
+// folder as catalogs come, change and go.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "SearchFixture.h"
+
+namespace {
+
+using namespace searchtest;
+using search::Order;
+using search::SearchIndex;
+using Files = std::vector<std::string>;
+
+const std::vector<Entry> kUtilities = {
+    {"70001,11", "GIFVU32.ZIP", "24576", "12", "03-Mar-93", "GIF viewer for Windows", "GIF VIEWER",
+     "Shows pictures in a window."},
+    {"70002,22", "ZMODEM.ARC", "1024", "300", "15-Jun-94", "Zmodem driver", "ZMODEM PROTOCOL",
+     "Resumes broken transfers."},
+};
+
+TEST_F(SearchFolder, StoresEveryFieldOfAnEntryAsTheCatalogWindowReadsIt) {
+    const std::string path = putCatalog("UTILS.CAT", "Handy Utilities", kUtilities);
+    SearchIndex index(cache_);
+    index.update(cats_);
+    const search::Results r = index.find("zmodem");
+    ASSERT_EQ(r.hits.size(), 1u);
+    const search::Hit& hit = r.hits[0];
+    EXPECT_EQ(hit.catalogPath, path);
+    EXPECT_EQ(hit.catalogTitle, "Handy Utilities");
+    EXPECT_EQ(hit.place, 1);
+    EXPECT_EQ(hit.owner, "[70002,22]");
+    EXPECT_EQ(hit.file, "ZMODEM.ARC");
+    EXPECT_EQ(hit.title, "Zmodem driver");
+    EXPECT_EQ(hit.keywords, "ZMODEM PROTOCOL");
+    EXPECT_EQ(hit.date, "15-Jun-94");
+    EXPECT_EQ(hit.downloads, "300");
+    EXPECT_EQ(hit.bytes, "1024");
+    EXPECT_EQ(hit.downloadCount, 300);
+    EXPECT_EQ(hit.totalBytes, 1024);
+    EXPECT_EQ(r.total, 1);
+    EXPECT_EQ(r.catalogs, 1);
+    EXPECT_EQ(index.databasePath(), cache_ + "/search.sqlite");
+    EXPECT_TRUE(std::filesystem::exists(index.databasePath()));
+    EXPECT_EQ(alertsShown(), 0);
+}
+
+TEST_F(SearchFolder, FollowsCatalogsThatComeChangeAndGo) {
+    putCatalog("A.CAT", "First", {kUtilities[0]});
+    SearchIndex index(cache_);
+    index.update(cats_);
+    EXPECT_EQ(filesOf(index.find("gif")), (Files{"GIFVU32.ZIP"}));
+
+    // A new catalog.
+    putCatalog("B.CAT", "Second", {kUtilities[1]});
+    index.update(cats_);
+    EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
+
+    // A changed catalog of the same size and time stamp but another inode
+    // (written anew and renamed over the old one).
+    Entry changed = kUtilities[0];
+    changed.file = "GIFVU33.ZIP";
+    const std::string fresh = root_ + "/fresh";
+    {
+        std::ofstream out(fresh, std::ios::binary);
+        out << catalogText("First", {changed});
+    }
+    struct stat before {};
+    ASSERT_EQ(stat((cats_ + "A.CAT").c_str(), &before), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, fresh.c_str(), times, 0), 0);
+    std::filesystem::rename(fresh, cats_ + "A.CAT");
+    index.update(cats_);
+    EXPECT_EQ(filesOf(index.find("gif")), (Files{"GIFVU33.ZIP"}));
+
+    // A catalog rewritten in place with another size.
+    putCatalog("A.CAT", "First", {kUtilities[0], changed});
+    index.update(cats_);
+    EXPECT_EQ(filesOf(index.find("gif", Order::File)), (Files{"GIFVU32.ZIP", "GIFVU33.ZIP"}));
+
+    // A removed catalog leaves the index; so does one no longer a catalog.
+    std::filesystem::remove(cats_ + "B.CAT");
+    index.update(cats_);
+    EXPECT_TRUE(index.find("zmodem").hits.empty());
+    put("A.CAT", "no header line here\r\n[1,2]\r\n");
+    index.update(cats_);
+    EXPECT_TRUE(index.find("gif").hits.empty());
+    EXPECT_EQ(alertsShown(), 0);
+}
+
+TEST_F(SearchFolder, TheIndexOutlivesTheProgramAndIsOnlyACache) {
+    putCatalog("A.CAT", "First", kUtilities);
+    {
+        SearchIndex index(cache_);
+        index.update(cats_);
+    }
+    {
+        SearchIndex index(cache_);
+        // Without an update: what the last run stored.
+        EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
+    }
+    std::filesystem::remove_all(cache_);
+    SearchIndex index(cache_);
+    EXPECT_TRUE(index.find("zmodem").hits.empty());
+    index.update(cats_);
+    EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
+}
+
+TEST_F(SearchFolder, AResultIsCheckedAgainstItsCatalogBeforeItIsOpened) {
+    const std::string path = putCatalog("A.CAT", "First", kUtilities);
+    SearchIndex index(cache_);
+    index.update(cats_);
+    EXPECT_TRUE(index.refreshCatalog(path));
+
+    // The catalog changed since: re-indexed, the entry at its new place.
+    putCatalog("A.CAT", "First", {kUtilities[1], kUtilities[0], kUtilities[0]});
+    EXPECT_TRUE(index.refreshCatalog(path));
+    const search::Results r = index.find("zmodem");
+    ASSERT_EQ(r.hits.size(), 1u);
+    EXPECT_EQ(r.hits[0].place, 0);
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(index.refreshCatalog(path));
+    EXPECT_TRUE(index.find("zmodem").hits.empty());
+}
+
+TEST_F(SearchFolder, IndexesOnAWorkerWhileSearchesGoOn) {
+    for (int i = 0; i < 40; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "Catalog " + std::to_string(i), kUtilities);
+    SearchIndex index(cache_);
+    index.updateInBackground(cats_);
+    // Searches answer meanwhile, from whatever is indexed so far.
+    while (index.indexing()) {
+        EXPECT_TRUE(index.find("zmodem").error.empty());
+        const search::Status status = index.status();
+        EXPECT_LE(status.done, status.total);
+        std::this_thread::yield();
+    }
+    index.waitForUpdate();
+    const search::Status status = index.status();
+    EXPECT_FALSE(status.indexing);
+    EXPECT_EQ(status.done, 40);
+    EXPECT_EQ(status.total, 40);
+    EXPECT_EQ(index.find("zmodem").total, 40);
+    EXPECT_EQ(index.find("zmodem").catalogs, 40);
+    EXPECT_EQ(alertsShown(), 0);
+}
+
+TEST_F(SearchFolder, DestroyedWhileIndexingStopsTheWorker) {
+    for (int i = 0; i < 60; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "Catalog", kUtilities);
+    {
+        SearchIndex index(cache_);
+        index.updateInBackground(cats_);
+    }
+    // What was stored stays usable.
+    SearchIndex index(cache_);
+    index.update(cats_);
+    EXPECT_EQ(index.find("zmodem").total, 60);
+}
+
+}  // namespace
