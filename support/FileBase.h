@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // A named file behind a buffered stream. Mode "r" reads in DOS text mode:
 // CR bytes are dropped and a Ctrl-Z byte ends the file.
@@ -24,6 +26,22 @@ public:
     void setowner(int flag);
     const char* name() const { return name_; }
 
+    // One read of a line, as fgets would store it, seen where it lies in the
+    // read buffer instead of copied out.
+    struct Piece {
+        const char* text;     // the bytes read; not zero-terminated
+        std::size_t bytes;    // how many were read
+        std::size_t length;   // the characters before a zero byte: the C text's length
+    };
+
+    // Reads the next piece of at most `room` characters (up to and including
+    // a line feed) from a stream opened with mode "r", as fgets does. Returns
+    // false when the file had ended before a character was read; the
+    // indicator is then set and `piece` is the last piece read again (no
+    // characters when there was none). The text stays valid until the next
+    // read, a failed one included.
+    bool readPiece(std::size_t room, Piece& piece);
+
 protected:
     // Reads like fgets(buffer, size, stream) in text mode; returns false when
     // nothing was stored because the file had ended (the indicator is then set).
@@ -31,8 +49,10 @@ protected:
     std::int16_t access_;
 
 private:
+    bool readPieceAtEnd(std::size_t room, Piece& piece);
     bool refill();
     void dropReadBuffer();
+    Piece take(std::size_t at, std::size_t bytes);
 
     std::int16_t owner_;
     std::FILE* stream_;
@@ -40,10 +60,44 @@ private:
     bool eof_;
 
     // Mode "r" reads through a buffer of its own, where the text-mode
-    // translation happens; ended_ says the file has no more bytes to give
-    // (its end, a Ctrl-Z byte or a read error).
+    // translation happens as the bytes arrive; ended_ says the file has no
+    // more bytes to give (its end, a Ctrl-Z byte or a read error). The last
+    // piece handed out starts at lastPos_ and survives a refill, which moves
+    // it to the buffer's start with the unread rest.
     char* readBuffer_ = nullptr;
     std::size_t readPos_ = 0;
     std::size_t readEnd_ = 0;
+    std::size_t lastPos_ = 0;
+    std::size_t lastBytes_ = 0;
     bool ended_ = false;
+    // Set once a zero byte has been read: until then a piece's C text is all of it.
+    bool sawZero_ = false;
 };
+
+inline FileBase::Piece FileBase::take(std::size_t at, std::size_t bytes) {
+    lastPos_ = at;
+    lastBytes_ = bytes;
+    readPos_ = at + bytes;
+    const char* text = readBuffer_ + at;
+    return {text, bytes, sawZero_ ? strnlen(text, bytes) : bytes};
+}
+
+// Most pieces are whole lines already in the buffer: one search for the line
+// feed finds them. The rest (a line cut by the buffer's end, the file's end)
+// go the long way.
+inline bool FileBase::readPiece(std::size_t room, Piece& piece) {
+    const std::size_t available = readEnd_ - readPos_;
+    if (room != 0 && available != 0) {
+        const char* at = readBuffer_ + readPos_;
+        const std::size_t span = available < room ? available : room;
+        if (const void* lf = std::memchr(at, '\n', span)) {
+            piece = take(readPos_, static_cast<std::size_t>(static_cast<const char*>(lf) - at) + 1);
+            return true;
+        }
+        if (available >= room) {
+            piece = take(readPos_, room);
+            return true;
+        }
+    }
+    return readPieceAtEnd(room, piece);
+}

@@ -10,6 +10,12 @@ public:
 
     // Never null; the text stays valid until the next readline().
     char* readline();
+    // The next line as readline() reads it, seen in the reader's own buffer
+    // instead of copied into the line buffer (which it leaves alone). False
+    // when nothing more was read: the file had ended (eof() is then set and
+    // `piece` is the last line again) or was not open for reading (the error
+    // box has been shown and `piece` holds no characters).
+    bool readpiece(Piece& piece);
     void error(const char* text);
 
 private:
@@ -28,6 +34,16 @@ char* FileOf<T>::readline() {
     }
     readTextLine(line_, sizeof line_);
     return line_;
+}
+
+template <class T>
+bool FileOf<T>::readpiece(Piece& piece) {
+    if (!isopen() || access_ != 1) {
+        error("File is not open of not readable");
+        piece = {"", 0, 0};
+        return false;
+    }
+    return readPiece(sizeof line_ - 1, piece);
 }
 
 template <class T>

@@ -108,6 +108,59 @@ TEST_F(FileOfTest, LargeFileMatchesTheTextModeRules) {
     EXPECT_EQ(file.length(), static_cast<std::int32_t>(bytes.size()));
 }
 
+// readpiece() sees each line where it lies in the reader's buffer: it must
+// give what readline() gives, read for read, also where a line, a run of
+// CRs, a Ctrl-Z or a zero byte meets the end of a buffer's fill, and a read
+// that finds nothing more must give the last line again.
+TEST_F(FileOfTest, PiecesAgreeWithLinesAcrossBufferFills) {
+    const std::size_t fill = 64 * 1024;   // at least one buffer's worth, whatever its size
+    auto lines = [](std::size_t bytes, const char* end) {
+        std::string text;
+        for (int i = 0; text.size() < bytes; ++i) {
+            text += std::string(static_cast<std::size_t>(1 + i * 53 % 300), static_cast<char>('a' + i % 26));
+            text += end;
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"CR LF lines over several fills", lines(5 * fill, "\r\n")},
+        {"LF lines ending in a last line without one", lines(3 * fill, "\n") + "tail"},
+        {"a run of CRs longer than a fill", "A\r\n" + std::string(3 * fill, '\r') + "B\r\nC"},
+        {"a Ctrl-Z far into the file", lines(2 * fill, "\r\n") + "end\x1A" "after\r\n"},
+        {"zero bytes inside lines", lines(fill, "\n") + std::string("x\0y\n\0\nz", 7) + lines(fill, "\r\n")},
+        {"a last line end exactly at a fill's end", std::string(fill - 1, 'q') + "\n"},
+        {"only CRs", std::string(fill + 10, '\r')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("pieces.txt", c.bytes);
+        FileOf<char> byLine(path.c_str());
+        FileOf<char> byPiece(path.c_str());
+        byLine.open();
+        byPiece.open();
+        for (int reads = 0;; ++reads) {
+            ASSERT_LT(reads, 100000) << "no end of file";
+            const std::string line = byLine.readline();
+            FileBase::Piece piece{};
+            const bool read = byPiece.readpiece(piece);
+            const std::string text(piece.text, piece.length);
+            ASSERT_EQ(text, line) << "read " << reads;
+            ASSERT_EQ(std::string(piece.text, piece.bytes).substr(0, piece.length), text);
+            ASSERT_EQ(byPiece.eof(), byLine.eof()) << "read " << reads;
+            if (!read) {
+                // Nothing was read: the end, and the line before it once more.
+                EXPECT_EQ(byPiece.eof(), 1);
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(FileOfTest, MissingFileIsNotOpenAndReadingShowsTheBox) {
     FileOf<char> file((dir_ + "/absent.CAT").c_str());
     file.open();
