@@ -1,6 +1,6 @@
 #pragma once
 #include "Alert.h"
-
+#include "OwnListNodes.h"
 // A doubly linked list of pointers with one built-in cursor. The cursor stands
 // on an item, off left (before the first item) or off right (after the last).
 // All access goes through the cursor.
@@ -69,7 +69,7 @@ public:
 
 private:
     using Node = OwnListNode<T>;
-
+    OwnListNodes<Node> nodes_;   // where the item nodes come from
     // Wide enough for any catalog: a 16-bit count would wrap at 32 768 items.
     long count_;
     // The two end nodes live as long as the list; in an empty list they are
@@ -92,7 +92,7 @@ template <class T>
 void OwnList<T>::insert(T* new_item) {
     OWNLIST_CHECK(!offleft());
 
-    Node* node = new Node;
+    Node* node = nodes_.make();
     Node* before = cursor_->left;
     before->right = node;
     node->left = before;
@@ -114,9 +114,9 @@ void OwnList<T>::remove() {
     Node* after = cursor_->right;
     cursor_->left->right = after;
     after->left = cursor_->left;
-    delete cursor_;
+    nodes_.release(cursor_);
     cursor_ = after;
-    --count_;
+    if (--count_ == 0) nodes_.clear();
 }
 
 // One step right; from the last item the cursor goes off right. Moving past

@@ -43,7 +43,22 @@ Str::Str(const Str& other) : capacity_(other.capacity_), buf_(new char[other.cap
     std::memcpy(buf_, other.buf_, static_cast<std::size_t>(capacity_));
 }
 
-Str::~Str() { delete[] buf_; }
+Str::Str(const char* text, pos length, Borrowed)
+    : capacity_(static_cast<pos>(length + 1)), owned_(false), buf_(const_cast<char*>(text)) {}
+
+Str::Str(char* buffer, pos length, Adopted) : capacity_(static_cast<pos>(length + 1)), buf_(buffer) {}
+
+Str::~Str() {
+    if (owned_) delete[] buf_;
+}
+
+// Every change of value ends in a fresh buffer of the string's own.
+void Str::replaceBuffer(char* fresh, std::size_t bytes) {
+    if (owned_) delete[] buf_;
+    owned_ = true;
+    buf_ = fresh;
+    capacity_ = static_cast<pos>(bytes);
+}
 
 Str& Str::operator=(const Str& other) { return *this = other.buf_; }
 
@@ -53,17 +68,12 @@ Str& Str::operator=(const char* text) {
     const std::size_t n = clampedLength(text);
     char* fresh = allocate(n + 1);
     std::memcpy(fresh, orEmpty(text), n);
-    delete[] buf_;
-    buf_ = fresh;
-    capacity_ = static_cast<pos>(n + 1);
+    replaceBuffer(fresh, n + 1);
     return *this;
 }
 
 void Str::clear() {
-    char* fresh = allocate(1);
-    delete[] buf_;
-    buf_ = fresh;
-    capacity_ = 1;
+    replaceBuffer(allocate(1), 1);
 }
 
 Str::pos Str::length() const {
@@ -145,9 +155,7 @@ Str& Str::operator+=(const char* b) {
     char* fresh = allocate(n + m + 1);
     std::memcpy(fresh, buf_, n);
     std::memcpy(fresh + n, orEmpty(b), m);
-    delete[] buf_;
-    buf_ = fresh;
-    capacity_ = static_cast<pos>(n + m + 1);
+    replaceBuffer(fresh, n + m + 1);
     return *this;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "StreamObject.h"
 
@@ -16,6 +17,20 @@ public:
     explicit Str(int n);            // empty, room for n characters (negative counts as 0)
     Str(const Str& other);
     ~Str();
+
+    // A Str whose characters lie in storage it does not own: `text` holds
+    // `length` characters (none of them zero) and a zero byte, and outlives
+    // the Str. It reads like any other; a copy gets a buffer of its own, and
+    // so does the Str itself at its next change of value. Many strings can
+    // share one block this way, released by its owner in one step.
+    struct Borrowed {};
+    Str(const char* text, pos length, Borrowed);
+    // A Str that takes over `buffer`, made with new char[]: its first
+    // `length` characters (none of them zero) and a zero byte are the text;
+    // `capacity` becomes `length` + 1, and whatever the block holds behind
+    // that is left alone until the Str frees the whole block.
+    struct Adopted {};
+    Str(char* buffer, pos length, Adopted);
 
     Str& operator=(const Str& other);
     Str& operator=(const char* text);
@@ -51,7 +66,11 @@ public:
     void write(std::ostream& out) const override;
 
 private:
+    void replaceBuffer(char* fresh, std::size_t bytes);
+
     pos capacity_;
+    // False for a borrowed text, which is never freed here.
+    bool owned_ = true;
     char* buf_;
 };
 

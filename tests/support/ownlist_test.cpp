@@ -116,6 +116,48 @@ TEST(OwnListTest, EmptyingAndRefilling) {
     EXPECT_EQ(walk(list), "0");
 }
 
+// Nodes come from blocks and are used again once removed: a long run of
+// inserts and removes at a wandering cursor keeps the same order as a plain
+// list, through many blocks and after the list has emptied and refilled.
+TEST(OwnListTest, MixedInsertsAndRemovesKeepTheOrder) {
+    std::vector<Item> items(3000);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].name = std::to_string(i) + ",";
+    OwnList<Item> list;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Item*> model;
+        std::size_t cursor = 0;   // model index of the list's cursor (model.size(): off right)
+        list.tofirst();
+        unsigned step = 12345 + static_cast<unsigned>(round);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            step = step * 1103515245u + 12345u;
+            if (!model.empty() && step % 3 == 0 && cursor < model.size()) {
+                list.remove();
+                model.erase(model.begin() + static_cast<long>(cursor));
+            }
+            list.insert(&items[i]);
+            model.insert(model.begin() + static_cast<long>(cursor), &items[i]);
+            if (step % 5 == 0) {
+                list.tofirst();
+                cursor = 0;
+                for (unsigned k = step % 7; k > 0 && !list.offright(); --k) {
+                    list.toright();
+                    ++cursor;
+                }
+            }
+        }
+        std::string expected;
+        for (Item* item : model) expected += item->name;
+        ASSERT_EQ(walk(list), expected);
+        ASSERT_EQ(list.count(), static_cast<long>(model.size()));
+        while (list.count() != 0) {
+            list.tofirst();
+            list.remove();
+        }
+        EXPECT_EQ(list.offright(), 1);
+    }
+}
+
 TEST(OwnListTest, CountDoesNotWrapPast16Bits) {
     std::vector<Item> items(40000);
     OwnList<Item> list;

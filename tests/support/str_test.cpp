@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -334,6 +335,46 @@ TEST(StrTest, NeverHoldsMoreThanTheLimit) {
     EXPECT_EQ(show(tail.mid(limit - 1, limit + 5)), "z");
     EXPECT_EQ((tail ^ "\x01").length(), limit);
     EXPECT_EQ((tail - "z").length(), limit - 1);
+}
+
+// A borrowed text is read in place and never freed or written by the Str;
+// an adopted block is the Str's own. Copies and changes of value give
+// buffers of their own, with the usual results.
+TEST(StrTest, BorrowedAndAdoptedTexts) {
+    char storage[] = "abc\0rest";
+    {
+        Str borrowed(storage, 3, Str::Borrowed{});
+        EXPECT_EQ(borrowed.text(), storage);
+        EXPECT_EQ(borrowed.length(), 3);
+        EXPECT_EQ(borrowed.capacity(), 4);
+        EXPECT_EQ(borrowed.find("c", 0), 2);
+        EXPECT_EQ(borrowed.mid(1, 5), "bc");
+
+        Str copy(borrowed);
+        EXPECT_NE(copy.text(), storage);
+        EXPECT_EQ(copy, "abc");
+        EXPECT_EQ(copy.capacity(), 4);
+
+        borrowed += "de";
+        EXPECT_EQ(borrowed, "abcde");
+        EXPECT_NE(borrowed.text(), storage);
+        Str cleared(storage, 3, Str::Borrowed{});
+        cleared.clear();
+        EXPECT_EQ(cleared.length(), 0);
+        Str assigned(storage, 3, Str::Borrowed{});
+        assigned = "xyz";
+        EXPECT_EQ(assigned, "xyz");
+    }
+    EXPECT_EQ(std::string(storage, sizeof storage), std::string("abc\0rest", 9));
+
+    char* block = new char[16];
+    std::memcpy(block, "hi\0behind", 10);
+    Str adopted(block, 2, Str::Adopted{});
+    EXPECT_EQ(adopted, "hi");
+    EXPECT_EQ(adopted.capacity(), 3);
+    EXPECT_STREQ(adopted.text() + adopted.capacity(), "behind");
+    adopted = "new";   // frees the block; a leak or a double free shows under the sanitizers
+    EXPECT_EQ(adopted, "new");
 }
 
 }  // namespace
