@@ -4,42 +4,83 @@
 
 namespace {
 
+// The texts of an entry made with the public constructor.
+struct Texts {
+    const char* text[7];   // title, keywords, file name, bytes, count, date, owner
+    std::size_t length[7];
+    const char* description;
+    std::size_t descriptionLength;
+};
+
 const char* orEmpty(const char* text) { return text ? text : ""; }
+
+// The text after the one at `text` in an entry's block.
+const char* after(const char* text) { return text + std::strlen(text) + 1; }
+
+std::size_t descriptionPart(const Texts& texts) {
+    const std::size_t limit = static_cast<std::size_t>(Str::maxLength);
+    return texts.descriptionLength < limit ? texts.descriptionLength : limit;
+}
+
+std::size_t blockSize(const Texts& texts) {
+    std::size_t total = descriptionPart(texts) + 1;
+    for (std::size_t length : texts.length) total += length + 1;
+    return total;
+}
+
+// Writes the block and returns the description's length.
+Str::pos writeBlock(char* block, const Texts& texts) {
+    const std::size_t description = descriptionPart(texts);
+    std::memcpy(block, texts.description, description);
+    block += description;
+    *block++ = '\0';
+    for (int i = 0; i < 7; ++i) {
+        std::memcpy(block, texts.text[i], texts.length[i]);
+        block += texts.length[i];
+        *block++ = '\0';
+    }
+    return static_cast<Str::pos>(description);
+}
+
+// The public constructor's block, made with new char[] for its Str to adopt.
+char* ownBlock(const Texts& texts, Str::pos* descriptionLength) {
+    char* block = new char[blockSize(texts)];
+    *descriptionLength = writeBlock(block, texts);
+    return block;
+}
+
+Texts textsOf(const char* title, const char* keywords, const char* filename,
+                            const char* totalBytes, const char* downloadCount,
+                            const char* dateUploaded, const char* owner, const char* description) {
+    Texts texts{{orEmpty(title), orEmpty(keywords), orEmpty(filename), orEmpty(totalBytes),
+                               orEmpty(downloadCount), orEmpty(dateUploaded), orEmpty(owner)},
+                              {},
+                              orEmpty(description),
+                              0};
+    for (int i = 0; i < 7; ++i) texts.length[i] = std::strlen(texts.text[i]);
+    texts.descriptionLength = strnlen(texts.description, static_cast<std::size_t>(Str::maxLength));
+    return texts;
+}
+
+Str adoptedDescription(const Texts& texts) {
+    Str::pos length = 0;
+    char* block = ownBlock(texts, &length);
+    return Str(block, length, Str::Adopted{});
+}
 
 }  // namespace
 
-// The seven texts share one block: each is copied at exactly its length plus
-// its terminator, one after another, so an entry costs one allocation for them
-// instead of seven. A catalog holds an entry per library file, and the
-// allocator's per-block overhead would otherwise rival the texts themselves.
 CatalogEntry::CatalogEntry(const char* title, const char* keywords, const char* filename,
                            const char* totalBytes, const char* downloadCount,
                            const char* dateUploaded, const char* owner, const char* description)
-    : description_(description) {
-    const char* texts[] = {orEmpty(title),         orEmpty(keywords),     orEmpty(filename),
-                           orEmpty(totalBytes),    orEmpty(downloadCount), orEmpty(dateUploaded),
-                           orEmpty(owner)};
-    std::size_t lengths[7];
-    std::size_t total = 0;
-    for (int i = 0; i < 7; ++i) {
-        lengths[i] = std::strlen(texts[i]);
-        total += lengths[i] + 1;
-    }
-    char* block = new char[total];
-    char* copies[7];
-    for (int i = 0; i < 7; ++i) {
-        copies[i] = block;
-        std::memcpy(block, texts[i], lengths[i] + 1);
-        block += lengths[i] + 1;
-    }
-    title_ = copies[0];
-    keywords_ = copies[1];
-    filename_ = copies[2];
-    totalBytes_ = copies[3];
-    downloadCount_ = copies[4];
-    dateUploaded_ = copies[5];
-    owner_ = copies[6];
-}
+    : description_(adoptedDescription(textsOf(title, keywords, filename, totalBytes, downloadCount,
+                                              dateUploaded, owner, description))) {}
 
-// title_ starts the shared block.
-CatalogEntry::~CatalogEntry() { delete[] title_; }
+// Rarely asked for (the detail window's panel), so found by walking the block
+// rather than kept in every entry.
+const char* CatalogEntry::keywords() const { return after(title()); }
+const char* CatalogEntry::filename() const { return after(keywords()); }
+const char* CatalogEntry::totalBytes() const { return after(filename()); }
+const char* CatalogEntry::downloadCount() const { return after(totalBytes()); }
+const char* CatalogEntry::dateUploaded() const { return after(downloadCount()); }
+const char* CatalogEntry::owner() const { return after(dateUploaded()); }

@@ -3,6 +3,7 @@
 #include "support/FileOf.h"
 #include "support/OwnList.h"
 #include "support/WindowLink.h"
+#include "CatalogArena.h"
 #include "CatalogEntry.h"
 #include "ProgressView.h"
 
@@ -32,5 +33,7 @@ private:
     HWND window_ = 0;
     FileOf<char>* file_;
     ProgressView* progress_ = nullptr;
+    // Where the entries and their texts lie; declared before the list, so it outlives it.
+    CatalogArena arena_;
     OwnList<CatalogEntry> entries_;
 };

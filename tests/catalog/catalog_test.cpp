@@ -1,5 +1,6 @@
 // The catalog object: opening builds the entries, closing discards them with
 // their detail windows, and the same file can be opened again.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -199,6 +200,42 @@ TEST_F(Catalog, AGeneratedCatalogBuildsEveryEntryAsWritten) {
                               w.dateUploaded, w.title,    w.keywords,   w.description};
         ASSERT_EQ(built[i], expected) << "entry " << i << " of the list";
     }
+}
+
+// Entries whose descriptions run to the longest a Str holds and beyond: the
+// catalog's storage fills and moves a half-collected description to fresh
+// room many times over, and every entry must still read back whole.
+TEST_F(Catalog, LongDescriptionsReadBackWholeAcrossTheCatalogsStorage) {
+    std::string file = "Captured listing\r\nLIB 9  \"Long\"\r\n\r\n";
+    std::vector<Fields> expected;
+    for (int e = 0; e < 150; ++e) {
+        const std::string name = "F" + std::to_string(e) + ".ZIP";
+        const char* end = e % 2 ? "\r\n" : "\n";
+        file += "[" + std::to_string(e) + ",1]" + end + name + "/Binary  Bytes: " + std::to_string(e) +
+                ", Count: 1, 01-Jan-90" + end + "Title: Entry " + std::to_string(e) + end +
+                "Keywords: LONG" + end;
+        std::string description;
+        const int lines = 20 + e * 3;   // about 4 KB to 48 KB
+        for (int l = 0; l < lines; ++l) {
+            const std::string line = std::string(static_cast<std::size_t>(100 + (e * 7 + l) % 250),
+                                                 static_cast<char>('a' + (e + l) % 26)) + "\n";
+            file += line.substr(0, line.size() - 1) + end;
+            if (l % 9 == 4) file += end;   // an empty line, dropped
+            description += line;
+        }
+        description.resize(std::min<std::size_t>(description.size(), 32766));
+        expected.insert(expected.begin(), Fields{"[" + std::to_string(e) + ",1]", name, " " + std::to_string(e),
+                                                 " 1", " 01-Jan-90\n", " Entry " + std::to_string(e) + "\n",
+                                                 " LONG\n", description});
+    }
+    const std::string path = put("LONG.CAT", file);
+    TCatalog catalog("Long", path.c_str());
+    ASSERT_TRUE(catalog.open(72, nullptr));
+    const std::vector<Fields> built = entriesOf(catalog);
+    ASSERT_EQ(built.size(), expected.size());
+    for (std::size_t i = 0; i < built.size(); ++i) ASSERT_EQ(built[i], expected[i]) << "entry " << i;
+    catalog.close();
+    EXPECT_EQ(catalog.entries().count(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+
+// The storage of one built catalog: its entries and their texts, carved from
+// large chunks taken straight from the system and given back together when
+// the catalog closes. Texts grow up from a chunk's start and entry objects
+// down from its end, so neither wastes more than the gap where they meet, and
+// there is no per-entry bookkeeping to pay for, in memory or in time.
+class CatalogArena {
+public:
+    CatalogArena() = default;
+    ~CatalogArena() { release(); }
+    CatalogArena(const CatalogArena&) = delete;
+    CatalogArena& operator=(const CatalogArena&) = delete;
+
+    // Where the next text begins.
+    char* textStart() const { return textTop_; }
+
+    // Room for `more` bytes behind the `used` bytes of a text begun at `text`
+    // and not yet finished: the text's start, moved to a new chunk together
+    // with those bytes when the present chunk is too full.
+    char* room(char* text, std::size_t used, std::size_t more) {
+        if (more <= static_cast<std::size_t>(objectBottom_ - (text + used))) return text;
+        return moveText(text, used, more);
+    }
+
+    // The text being written ends at `end`; what follows it is free again.
+    void finishText(char* end) { textTop_ = end; }
+
+    // Uninitialised room for one object of `size` bytes at a multiple of
+    // `align` (a power of two).
+    void* object(std::size_t size, std::size_t align);
+
+    // Gives every chunk back; what was carved from them is gone.
+    void release();
+
+private:
+    char* moveText(char* text, std::size_t used, std::size_t more);
+    void newChunk(std::size_t atLeast);
+
+    struct Chunk;
+    Chunk* chunks_ = nullptr;
+    char* textTop_ = nullptr;
+    char* objectBottom_ = nullptr;
+};
