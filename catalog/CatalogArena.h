@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 // The storage of one built catalog: its entries and their texts, carved from
 // large chunks taken straight from the system and given back together when
@@ -34,12 +36,17 @@ public:
     // Gives every chunk back; what was carved from them is gone.
     void release();
 
+    // How many more bytes the build still expects to store, asked whenever a
+    // chunk is full; it only decides what kind of chunk comes next.
+    void setOutlook(std::function<std::size_t()> remaining) { outlook_ = std::move(remaining); }
+
 private:
     char* moveText(char* text, std::size_t used, std::size_t more);
     void newChunk(std::size_t atLeast);
 
     struct Chunk;
     Chunk* chunks_ = nullptr;
+    std::function<std::size_t()> outlook_;
     char* textTop_ = nullptr;
     char* objectBottom_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "catalog/TCatalog.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -229,6 +230,11 @@ void TCatalog::close() {
 }
 
 bool TCatalog::buildIndex() {
+    // The entries take about as much room as the part of the file they come from.
+    arena_.setOutlook([this] {
+        const std::int64_t left = std::int64_t{file_->length()} - file_->position();
+        return left > 0 ? static_cast<std::size_t>(left) : std::size_t{0};
+    });
     WorkingEntry entry;
     BlockWriter block(arena_);
     bool complete = false;

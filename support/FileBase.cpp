@@ -93,6 +93,13 @@ std::int32_t FileBase::length() const {
     return info.st_size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(info.st_size);
 }
 
+std::int32_t FileBase::position() const {
+    if (!stream_) return 0;
+    const long at = std::ftell(stream_);
+    if (at < 0) return 0;
+    return at > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(at);
+}
+
 int FileBase::handle() const { return stream_ ? fileno(stream_) : 0; }
 
 void FileBase::print(const char* format, ...) {

@@ -21,6 +21,9 @@ public:
     void closestream();
     void assign(const char* name);
     std::int32_t length() const;
+    // How many bytes of the file the stream has taken in so far (held at the
+    // 32-bit top, as length() is); 0 when there is no stream.
+    std::int32_t position() const;
     int handle() const;
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void setowner(int flag);
