@@ -150,9 +150,7 @@ TEST_F(Controls, KeysInTheControlsReachTheirObjectsFirst) {
     seams::pressKey(edit->HWindow, VK_DOWN);
     seams::pressKey(report->HWindow, VK_RETURN);
     seams::pressKey(report->HWindow, VK_ESCAPE);
-    const Journal keys = take();
-    const Journal expected = {"edit key 40", "report key 13", "report key 27"};
-    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(sequenceIs(take(), {"edit key 40", "report key 13", "report key 27"}));
 }
 
 }  // namespace
