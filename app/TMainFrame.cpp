@@ -20,6 +20,7 @@ constexpr std::int16_t kSplashSeconds = 5;
 // (while the frame is disabled no list can take the focus, so the index
 // window's list keeps it and its window the activation).
 constexpr UINT WM_FRONTNAMED = WM_USER + 105;
+constexpr DWORD kServeGapMs = 50;   // the longest the splash goes without serving input
 }  // namespace
 
 TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
@@ -34,6 +35,9 @@ TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
     Respond(CM_FIRST + CM_CATALOGSDIRECTORY, &TMainFrame::CMCatalogsDirectory);
     Respond(CM_FIRST + CM_SHOWINDEX, &TMainFrame::CMShowIndex);
     Respond(CM_FIRST + CM_HELPINDEX, &TMainFrame::CMHelpIndex);
+    Respond(CM_FIRST + CM_HELPKEYBOARD, &TMainFrame::CMHelpTopic);
+    Respond(CM_FIRST + CM_HELPCOMMANDS, &TMainFrame::CMHelpTopic);
+    Respond(CM_FIRST + CM_HELPPROCEDURES, &TMainFrame::CMHelpTopic);
     Respond(CM_FIRST + CM_HELPONHELP, &TMainFrame::CMHelpOnHelp);
     Respond(CM_FIRST + CM_ABOUT, &TMainFrame::CMAbout);
 }
@@ -86,7 +90,21 @@ void TMainFrame::WaitSplash(std::int16_t seconds) {
     // not make the wait drift.
     DWORD deadline = GetTickCount();
     for (;;) {
-        if (seconds != 0) WaitUntilTick(deadline + 1000);
+        if (seconds != 0) {
+            const DWORD second = deadline + 1000;
+            // Between the whole seconds the queue is served often enough that
+            // the splash answers its keys and everything behind it repaints.
+            for (;;) {
+                const DWORD now = GetTickCount();
+                if (std::int32_t(second - now) <= std::int32_t(kServeGapMs)) {
+                    WaitUntilTick(second);
+                    break;
+                }
+                WaitUntilTick(now + kServeGapMs);
+                app->PumpMessages();
+                if (!IsWindow(SplashWindow)) return;
+            }
+        }
         app->PumpMessages();
         deadline += 1000;
         const std::int16_t taken = seconds;
@@ -173,6 +191,11 @@ void TMainFrame::WMFrontNamed(RTMessage) {
 
 void TMainFrame::CMHelpIndex(RTMessage) {
     openHelp(HELP_INDEX);
+}
+
+void TMainFrame::CMHelpTopic(RTMessage msg) {
+    // The help file maps each of these commands' numbers to its topic.
+    WinHelp(HWindow, kHelpFile, HELP_CONTEXT, DWORD(msg.Message - CM_FIRST));
 }
 
 void TMainFrame::CMHelpOnHelp(RTMessage) {

@@ -15,8 +15,9 @@ public:
 
     void GetWindowClass(WNDCLASS& wndClass) override;
     void SetupWindow() override;
-    // Serves the queue once a second for the given number of seconds, with one
-    // more pass at the end; returns early once the splash has gone.
+    // Serves the queue at each whole second for the given number of seconds,
+    // with one more pass at the end, and every 50 ms in between; returns
+    // early once the splash has gone.
     virtual void WaitSplash(std::int16_t seconds);
 
     TIdxWindow* indexWindow() const { return IdxWindow; }
@@ -32,6 +33,7 @@ public:
     void CMCatalogsDirectory(RTMessage msg); // 8008
     void CMShowIndex(RTMessage msg);         // 1010
     void CMHelpIndex(RTMessage msg);         // 901
+    void CMHelpTopic(RTMessage msg);         // 902, 903, 904: Keys, Menu commands, How to...
     void CMHelpOnHelp(RTMessage msg);        // 905
     void CMAbout(RTMessage msg);             // 999
 

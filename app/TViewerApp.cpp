@@ -4,7 +4,9 @@
 
 TViewerApp::TViewerApp(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
                        const char* cmdLine, int cmdShow)
-    : TApplication(name, instance, prevInstance, cmdLine, cmdShow) {}
+    : TApplication(name, instance, prevInstance, cmdLine, cmdShow) {
+    HAccTable = LoadAccelerators(instance, "MAIN_ACCEL");
+}
 
 TViewerApp::~TViewerApp() = default;
 

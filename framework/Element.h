@@ -119,6 +119,9 @@ bool dispatching();   // program code is on the stack
 // Makes an MDI child the active one and gives it the keyboard focus, so that
 // the frame's next activation does not fall back on the child that had it.
 void activateChild(QMdiSubWindow* sub);
+// Gives an MDI child the keyboard focus as its activation does, unless the
+// focus is inside it already: the window that input comes back to.
+void focusChild(QMdiSubWindow* sub);
 LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam);
 // Dispatches a message made from a window-system event; true when the
 // response asked for the element's own default processing (or had none).
@@ -171,7 +174,7 @@ void resetMessages();
 // What the window system's back end does at the layer's decisions.
 int runMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style);
 int execDialog(TWindowsObject& dialog);   // until the user or the program ends it
-bool showHelp(HWND owner, const std::string& file, UINT command);
+bool showHelp(HWND owner, const std::string& file, UINT command, DWORD data);
 bool fontHandleValid(HFONT font);
 QPixmap bitmapOf(int number);
 

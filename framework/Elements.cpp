@@ -276,7 +276,22 @@ namespace layer {
 void activateChild(QMdiSubWindow* sub) {
     if (!sub) return;
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-    if (QWidget* inner = sub->widget()) inner->setFocus(Qt::OtherFocusReason);
+    focusChild(sub);
+}
+
+void focusChild(QMdiSubWindow* sub) {
+    if (!sub) return;
+    auto inside = [sub] {
+        QWidget* focus = sub->window()->focusWidget();
+        return focus && sub->isAncestorOf(focus);
+    };
+    // Its activation response may have put the focus where the keys belong
+    // (a list); a child that is active already is told again.
+    if (inside()) return;
+    Element* e = elementOfWidget(sub);
+    if (ElementState* s = e ? stateOf(e->hwnd) : nullptr) dispatchTo(s->object, WM_ACTIVATE, WA_ACTIVE, 0);
+    if (!inside())
+        if (QWidget* inner = sub->widget()) inner->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace layer

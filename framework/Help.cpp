@@ -1,5 +1,9 @@
 // The help viewer, found and opened on a help file.
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QWindow>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
@@ -28,9 +32,32 @@ QString findHelpFile(const std::string& name) {
     return QString();
 }
 
+// The topic a context number names: the help file maps numbers to its
+// anchors with lines <meta name="context" content="NUMBER ANCHOR">.
+QString topicOf(const QString& path, DWORD context) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    static const QRegularExpression map(
+        QStringLiteral("<meta\\s+name=\"context\"\\s+content=\"(\\d+)\\s+([^\"\\s]+)\""),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto it = map.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).toULong() == context) return m.captured(2);
+    }
+    return QString();
+}
+
 // A viewer coming up stands over its owner's window (or the screen's middle).
 HelpViewer* openViewer(HWND owner) {
     if (!viewer()) viewer() = new HelpViewer;
+    // Asked for from inside a modal dialog, it must not be shut out by it.
+    viewer()->winId();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != viewer() && viewer()->windowHandle()) {
+        modal->winId();
+        viewer()->windowHandle()->setTransientParent(modal->windowHandle());
+    }
     if (!viewer()->isVisible()) {
         QRect over(0, 0, screenWidth(), screenHeight());
         if (Element* e = find(owner); e && e->outer) over = e->outer->window()->frameGeometry();
@@ -53,7 +80,7 @@ void resetHelp() {
     viewer() = nullptr;
 }
 
-bool showHelp(HWND owner, const std::string& file, UINT command) {
+bool showHelp(HWND owner, const std::string& file, UINT command, DWORD data) {
     ensureWindowSystem();
     if (command == HELP_HELPONHELP) {
         openViewer(owner)->showHelpOnHelp(QString::fromUtf8(file.c_str()));
@@ -65,7 +92,16 @@ bool showHelp(HWND owner, const std::string& file, UINT command) {
         MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONSTOP);
         return false;
     }
-    openViewer(owner)->showContents(path, QFileInfo(QString::fromUtf8(file.c_str())).fileName());
+    QString topic;
+    if (command == HELP_CONTEXT) {
+        topic = topicOf(path, data);
+        if (topic.isEmpty()) {
+            std::string text = "The help file " + file + " has no topic numbered " + std::to_string(data) + ".";
+            MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONSTOP);
+            return false;
+        }
+    }
+    openViewer(owner)->showContents(path, QFileInfo(QString::fromUtf8(file.c_str())).fileName(), topic);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -45,12 +46,17 @@ HelpViewer::HelpViewer() {
     resize(640, 480);
 }
 
-void HelpViewer::showContents(const QString& path, const QString& fileName) {
+void HelpViewer::showContents(const QString& path, const QString& fileName, const QString& topic) {
     path_ = path;
     page_ = path;
     setWindowTitle(QStringLiteral("Help \u2014 ") + fileName);
     browser_->setSearchPaths({QFileInfo(path).absolutePath()});
-    browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!topic.isEmpty()) url.setFragment(topic);
+    browser_->setSource(url, QTextDocument::HtmlResource);
+    // The same page again does not scroll by itself.
+    if (!topic.isEmpty()) browser_->scrollToAnchor(topic);
+    else browser_->verticalScrollBar()->setValue(0);
     show();
     raise();
     activateWindow();
@@ -66,3 +72,5 @@ void HelpViewer::showHelpOnHelp(const QString& fileName) {
 }
 
 QString HelpViewer::documentTitle() const { return browser_->documentTitle(); }
+
+QString HelpViewer::topic() const { return browser_->source().fragment(); }

@@ -9,10 +9,12 @@ class QTextBrowser;
 class HelpViewer : public QWidget {
 public:
     HelpViewer();
-    void showContents(const QString& path, const QString& fileName);
+    // The file from its start, or at the anchor of a topic.
+    void showContents(const QString& path, const QString& fileName, const QString& topic = QString());
     void showHelpOnHelp(const QString& fileName);
     QString page() const { return page_; }
     QString documentTitle() const;
+    QString topic() const;   // the anchor shown, empty at the start of the file
 
 private:
     QTextBrowser* browser_;

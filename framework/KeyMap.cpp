@@ -9,6 +9,7 @@ namespace {
 struct KeyPair { int qt; WPARAM vk; const char* text; };
 const KeyPair kKeys[] = {
     {Qt::Key_Backspace, 0x08, "\b"}, {Qt::Key_Tab, 0x09, "\t"},
+    {Qt::Key_Backtab, 0x09, ""},   // Tab with Shift, as Qt names it
     {Qt::Key_Return, VK_RETURN, "\r"}, {Qt::Key_Enter, VK_RETURN, "\r"},
     {Qt::Key_Shift, 0x10, ""}, {Qt::Key_Control, 0x11, ""}, {Qt::Key_Alt, 0x12, ""},
     {Qt::Key_Pause, 0x13, ""}, {Qt::Key_Escape, VK_ESCAPE, "\x1b"}, {Qt::Key_Space, 0x20, " "},

@@ -110,8 +110,7 @@ void refreshChildMenu(ElementState* frame) {
             auto* sub = qobject_cast<QMdiSubWindow*>(c->outer.data());
             if (!sub) return;
             if (sub->isMinimized()) sub->showNormal();
-            f->area->setActiveSubWindow(sub);
-            if (c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+            activateChild(sub);
         });
         menu->addAction(action);
     }

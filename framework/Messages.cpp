@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <deque>
@@ -33,6 +35,53 @@ struct NativeFrame {
 std::vector<NativeFrame> nativeFrames;
 const QEvent* nativeKey = nullptr;   // a key event on its way to the native handling
 
+unsigned modifierFlags(Qt::KeyboardModifiers held) {
+    unsigned flags = 0;
+    if (held & Qt::ShiftModifier) flags |= FSHIFT;
+    if (held & Qt::ControlModifier) flags |= FCONTROL;
+    if (held & Qt::AltModifier) flags |= FALT;
+    return flags;
+}
+
+// The main window's accelerators, from any window of the program.
+bool translateAccelerator(WPARAM vk, unsigned held) {
+    TApplication* app = GetApplicationObject();
+    if (!app || !app->MainWindow || !IsWindow(app->MainWindow->HWindow)) return false;
+    const AcceleratorTemplate* table = AcceleratorsOf(app->HAccTable);
+    if (!table) return false;
+    for (const AccelTemplate& k : table->keys) {
+        if (k.key != vk || (k.flags & (FSHIFT | FCONTROL | FALT)) != held) continue;
+        dispatchTo(app->MainWindow, CM_FIRST + WORD(k.id), WPARAM(k.id), MAKELONG(0, 1));
+        return true;
+    }
+    return false;
+}
+
+// The multiple-document system keys, inside a frame's own window: Ctrl+F4
+// closes the active child as its close box does; Ctrl+F6 and Ctrl+Tab go to
+// the next child, with Shift to the one before.
+bool translateSystemKeys(QWidget* widget, WPARAM vk, unsigned held) {
+    if ((held & FCONTROL) == 0 || (held & FALT) != 0) return false;
+    Element* e = elementOfWidget(widget->window());
+    auto* frame = e && e->kind == Kind::Frame ? static_cast<ElementState*>(e) : nullptr;
+    if (!frame || !frame->area || !frame->outer || !frame->outer->isEnabled()) return false;
+    QMdiArea* area = frame->area;
+    if (vk == VK_F4 && !(held & FSHIFT)) {
+        if (Element* child = elementOfWidget(area->activeSubWindow())) closeRequested(child->hwnd);
+        return true;
+    }
+    if (vk != VK_F6 && vk != VK_TAB) return false;
+    if (held & FSHIFT) area->activatePreviousSubWindow();
+    else area->activateNextSubWindow();
+    // A child whose activation put the focus nowhere of its own still takes the keys.
+    if (QMdiSubWindow* sub = area->activeSubWindow()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !sub->isAncestorOf(focus))
+            if (QWidget* inner = sub->widget()) inner->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
 // Receives the wake events and watches key presses on their way to widgets.
 class Dispatcher : public QObject {
 public:
@@ -50,13 +99,19 @@ public:
         auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isEnabled()) return false;
         if (qobject_cast<QMenu*>(widget->window()) || qobject_cast<QMenuBar*>(widget)) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        WPARAM vk = virtualKeyOf(key->key());
+        if (vk == 0) return false;
+        // The loop's pre-processing comes before the window that has the focus.
+        const unsigned held = modifierFlags(key->modifiers());
+        if (translateAccelerator(vk, held) || translateSystemKeys(widget, vk, held)) {
+            e->accept();
+            return true;
+        }
         TWindowsObject* target = objectOfWidget(widget);
         if (!target) return false;
         Element* element = find(target->HWindow);
         if (!element || !element->outer || element->outer->window() != widget->window()) return false;
-        auto* key = static_cast<QKeyEvent*>(e);
-        WPARAM vk = virtualKeyOf(key->key());
-        if (vk == 0) return false;
         HWND handle = target->HWindow;
         LPARAM flags = key->isAutoRepeat() ? LPARAM(1 | (1 << 30)) : 1;
         bool wanted = dispatchNative(target, WM_KEYDOWN, vk, flags);

@@ -51,8 +51,8 @@ void QtDriver::waitUntilTick(DWORD deadline) {
     }
 }
 
-bool QtDriver::openHelp(HWND owner, const std::string& file, UINT command, DWORD) {
-    return layer::showHelp(owner, file, command);
+bool QtDriver::openHelp(HWND owner, const std::string& file, UINT command, DWORD data) {
+    return layer::showHelp(owner, file, command, data);
 }
 
 std::vector<std::string> QtDriver::helpFolders() {

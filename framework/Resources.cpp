@@ -99,6 +99,39 @@ const ImageTemplate* FindBitmap(int number) {
     });
 }
 
+const AcceleratorTemplate* FindAccelerators(const char* name) {
+    if (!name) return nullptr;
+    return search([name](const ResourceTable& t) -> const AcceleratorTemplate* {
+        for (const AcceleratorTemplate* a : t.accelerators)
+            if (a && sameName(a->name, name)) return a;
+        return nullptr;
+    });
+}
+
+namespace {
+
+std::vector<const AcceleratorTemplate*>& loadedAccelerators() {
+    static std::vector<const AcceleratorTemplate*> tables;
+    return tables;
+}
+
+}  // namespace
+
+HACCEL LoadAccelerators(HINSTANCE, const char* name) {
+    const AcceleratorTemplate* table = FindAccelerators(name);
+    if (!table) return 0;
+    auto& loaded = loadedAccelerators();
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        if (loaded[i] == table) return HACCEL(i + 1);
+    loaded.push_back(table);
+    return HACCEL(loaded.size());
+}
+
+const AcceleratorTemplate* AcceleratorsOf(HACCEL table) {
+    const auto& loaded = loadedAccelerators();
+    return table > 0 && table <= loaded.size() ? loaded[table - 1] : nullptr;
+}
+
 RECT DialogUnitsToPixels(const DialogTemplate& dialog, int x, int y, int cx, int cy) {
     layer::ensureWindowSystem();
     QFontMetrics fm(layer::templateFont(dialog));

@@ -47,11 +47,25 @@ struct ImageTemplate {
     const char* const* xpm;
 };
 
+// One key of an accelerator table: the virtual key, its FVIRTKEY/FSHIFT/
+// FCONTROL/FALT flags, and the command it gives.
+struct AccelTemplate {
+    WPARAM key;
+    unsigned flags;
+    int id;
+};
+
+struct AcceleratorTemplate {
+    const char* name;
+    std::vector<AccelTemplate> keys;
+};
+
 struct ResourceTable {
     std::vector<const DialogTemplate*> dialogs;
     std::vector<const MenuTemplate*> menus;
     std::vector<ImageTemplate> icons;
     std::vector<ImageTemplate> bitmaps;    // named "#number"
+    std::vector<const AcceleratorTemplate*> accelerators;
 };
 
 // Adds a table; lookups search every table added, newest first.
@@ -60,6 +74,8 @@ const DialogTemplate* FindDialog(const char* name);
 const MenuTemplate* FindMenu(const char* name);
 const ImageTemplate* FindIcon(const char* name);
 const ImageTemplate* FindBitmap(int number);
+const AcceleratorTemplate* FindAccelerators(const char* name);
+const AcceleratorTemplate* AcceleratorsOf(HACCEL table);   // null for 0 or an unknown handle
 
 // Dialog units to pixels with the base units of the template's own font: the
 // one place where the conversion happens.

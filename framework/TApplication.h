@@ -18,6 +18,9 @@ public:
     int nCmdShow;
     int Status = 0;                          // the exit status
     TWindowsObject* MainWindow = nullptr;    // owned
+    // The accelerator table: its keys give their commands to the main window
+    // from every window of the program, dialogs included.
+    HACCEL HAccTable = 0;
 
     virtual void InitMainWindow();
     // InitMainWindow, make and show the main window, then the message loop

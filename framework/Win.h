@@ -16,6 +16,7 @@ using HFONT = std::uint32_t;   // 0 is none
 using HDC = std::uint32_t;     // 0 is none
 using HICON = std::uint32_t;   // 0 is none
 using HBRUSH = std::uint32_t;
+using HACCEL = std::uint32_t;  // 0 is none
 
 constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD v) { return WORD(v >> 16); }
@@ -50,11 +51,20 @@ constexpr WPARAM WA_ACTIVE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr int LB_ERR = -1;
 
+constexpr WPARAM VK_TAB = 0x09;
 constexpr WPARAM VK_RETURN = 0x0D;
 constexpr WPARAM VK_ESCAPE = 0x1B;
 constexpr WPARAM VK_DOWN = 0x28;
 constexpr WPARAM VK_UP = 0x26;
 constexpr WPARAM VK_F1 = 0x70;
+constexpr WPARAM VK_F4 = 0x73;
+constexpr WPARAM VK_F6 = 0x75;
+
+// Accelerator flags: the key is a virtual-key code, with these modifiers held.
+constexpr unsigned FVIRTKEY = 0x01;
+constexpr unsigned FSHIFT = 0x04;
+constexpr unsigned FCONTROL = 0x08;
+constexpr unsigned FALT = 0x10;
 
 // ShowWindow states
 constexpr int SW_HIDE = 0;
@@ -116,6 +126,7 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // Help viewer commands
+constexpr UINT HELP_CONTEXT = 1;      // data: a context number the help file maps to a topic
 constexpr UINT HELP_INDEX = 3;
 constexpr UINT HELP_HELPONHELP = 4;
 
@@ -209,6 +220,8 @@ DWORD GetTextExtent(HDC dc, const char* text, int count);  // LOWORD width, HIWO
 
 // Resources of the program's own module
 HICON LoadIcon(HINSTANCE instance, const char* name);
+// An accelerator table; 0 when there is none of that name.
+HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
 
 // Message boxes: a box without a caption is captioned "Error".
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);

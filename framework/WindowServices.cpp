@@ -178,6 +178,11 @@ bool EnableWindow(HWND hwnd, bool enable) {
         state->activeWhenDisabled = false;
         activateChild(state->sub);
     }
+    // A frame that took no input lost the keyboard focus; it goes back to
+    // the active child, as when the frame is activated.
+    if (enable && wasDisabled && e->kind == Kind::Frame)
+        if (ElementState* frame = stateOf(hwnd); frame && frame->area)
+            focusChild(frame->area->activeSubWindow());
     if (!enable && w->isWindow()) {
         // Windows of their own that this one owns (a splash, a dialog) keep
         // their input: only this window and what lives inside it is disabled.

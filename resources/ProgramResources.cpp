@@ -97,6 +97,13 @@ const ResourceTable& programResources()
              }},
         }};
 
+    // Keys that work in every window of the program, dialogs included.
+    static const AcceleratorTemplate mainAccelerators{
+        "MAIN_ACCEL",
+        {
+            {VK_F1, FVIRTKEY, 901},
+        }};
+
     static const ResourceTable table{
         {&statusDialog, &buildIndexDialog, &ribbonDialog, &errorDialog},
         {&mainMenu},
@@ -107,6 +114,7 @@ const ResourceTable& programResources()
             {"ICO_DETAILS", ico_details},
         },
         {{"#1100", bmp_1100}, {"#1901", bmp_1901}},
+        {&mainAccelerators},
     };
     return table;
 }

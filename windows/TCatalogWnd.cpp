@@ -196,6 +196,12 @@ void TCatalogWnd::WMSize(RTMessage msg) {
     placeList(HWindow, list->HWindow);
 }
 
+void TCatalogWnd::WMActivate(RTMessage msg) {
+    TBWindow::WMActivate(msg);
+    // However the window became active, the keys go to the titles at once.
+    if (msg.WParam != WA_INACTIVE) SetFocus(list->HWindow);
+}
+
 void TCatalogWnd::WMClose(RTMessage msg) {
     closeCatalog();
     TBWindow::WMClose(msg);

@@ -108,6 +108,12 @@ void TDetailWnd::WMSize(RTMessage msg) {
     TBWindow::WMSize(msg);
 }
 
+void TDetailWnd::WMActivate(RTMessage msg) {
+    TBWindow::WMActivate(msg);
+    // However the window became active, the keys go to the description at once.
+    if (msg.WParam != WA_INACTIVE) SetFocus(list->HWindow);
+}
+
 void TDetailWnd::WMClose(RTMessage msg) {
     if (entry) entry->setDetailWindow(0);
     TBWindow::WMClose(msg);

@@ -19,6 +19,7 @@ public:
     void SetupWindow() override;
 
     void WMSize(RTMessage msg) override;
+    void WMActivate(RTMessage msg) override;   // the list takes the keyboard focus
     void WMClose(RTMessage msg) override;
     void WMDestroy(RTMessage msg) override;
 

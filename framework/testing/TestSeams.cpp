@@ -17,6 +17,7 @@
 #include "framework/LineModel.h"
 #include "framework/ListView.h"
 #include "TestDriver.h"
+#include "framework/TApplication.h"
 
 namespace layer {
 
@@ -61,18 +62,45 @@ void setScreenSize(int width, int height) {
     seamState().screenHeight = height;
 }
 
-void pressKey(HWND target, WPARAM virtualKey) {
-    QWidget* w = widgetOf(target);
+namespace {
+
+void sendKey(QWidget* w, WPARAM virtualKey, unsigned modifiers) {
     if (!w) return;
     QString text;
     int key = qtKeyOf(virtualKey, &text);
     if (!key) return;
+    Qt::KeyboardModifiers held;
+    if (modifiers & FSHIFT) held |= Qt::ShiftModifier;
+    if (modifiers & FCONTROL) held |= Qt::ControlModifier;
+    if (modifiers & FALT) held |= Qt::AltModifier;
+    // As a keyboard makes them: Shift+Tab is Qt's back-tab; Ctrl and Alt make no text.
+    if (key == Qt::Key_Tab && (modifiers & FSHIFT)) key = Qt::Key_Backtab;
+    if (modifiers & (FCONTROL | FALT)) text.clear();
+    else if (modifiers & FSHIFT) text = text.toUpper();
     QPointer<QWidget> guard(w);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, held, text);
     QCoreApplication::sendEvent(w, &press);
     if (!guard) return;
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, held, text);
     QCoreApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+void pressKey(HWND target, WPARAM virtualKey) { sendKey(widgetOf(target), virtualKey, 0); }
+
+void pressKey(HWND target, WPARAM virtualKey, unsigned modifiers) {
+    sendKey(widgetOf(target), virtualKey, modifiers);
+}
+
+void typeKey(WPARAM virtualKey, unsigned modifiers) {
+    ensureWindowSystem();
+    QWidget* w = QApplication::focusWidget();
+    if (!w) w = QApplication::activeWindow();
+    if (!w)
+        if (TApplication* app = GetApplicationObject(); app && app->MainWindow)
+            w = widgetOf(app->MainWindow->HWindow);
+    sendKey(w, virtualKey, modifiers);
 }
 
 void doubleClickLine(HWND listBox, int index) {
@@ -236,6 +264,7 @@ HelpViewerView helpViewer() {
     v.caption = viewer->windowTitle().toStdString();
     v.page = viewer->page().toStdString();
     v.title = viewer->documentTitle().toStdString();
+    v.topic = viewer->topic().toStdString();
     return v;
 }
 

@@ -49,6 +49,11 @@ void setScreenSize(int width, int height);
 
 // Real input, delivered through the window system as a user would give it.
 void pressKey(HWND target, WPARAM virtualKey);
+// Modifiers held with a key: FSHIFT, FCONTROL, FALT (as accelerators name them).
+void pressKey(HWND target, WPARAM virtualKey, unsigned modifiers);
+// A key typed where the window system sends it: to the widget that has the
+// keyboard focus, else to the active window, else to the main window.
+void typeKey(WPARAM virtualKey, unsigned modifiers = 0);
 void doubleClickLine(HWND listBox, int index);
 void clickButton(HWND dialog, int id);
 
@@ -96,6 +101,7 @@ struct HelpViewerView {
     std::string caption;
     std::string page;    // the help file's path, or "help on help"
     std::string title;   // the shown page's document title
+    std::string topic;   // the anchor it was opened at; empty at the file's start
 };
 HelpViewerView helpViewer();
 // Where WinHelp looks for help files instead of beside the program and in

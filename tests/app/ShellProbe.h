@@ -26,6 +26,15 @@ constexpr UINT WM_AFTERSPLASH = WM_USER + 300;
 constexpr const char* kAppName = "Quorvane catalog viewer";
 constexpr const char* kFrameTitle = "Quorvane Catalog viewer";
 
+// The waits that end on a whole second from base; the splash waits in
+// between too, to serve input every 50 ms.
+inline std::vector<DWORD> wholeSeconds(const std::vector<DWORD>& waits, DWORD base = kClockStart) {
+    std::vector<DWORD> whole;
+    for (DWORD w : waits)
+        if ((w - base) % 1000 == 0) whole.push_back(w);
+    return whole;
+}
+
 // What one run saw.
 struct Record {
     std::vector<DWORD> pumpTicks;   // tick count at each PumpMessages

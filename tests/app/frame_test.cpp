@@ -83,7 +83,7 @@ TEST_F(Frame, StartUpCentresMakesTheIndexWindowThenShowsTheSplash) {
     EXPECT_EQ(indexWindows, 1);
     EXPECT_EQ(slotDuringSplash, record.frame);
     // The splash is the loop's first message: it came after set-up.
-    EXPECT_EQ(record.waits.size(), 5u);
+    EXPECT_EQ(probe::wholeSeconds(record.waits).size(), 5u);
 
     const RECT centred = centredIn(frameRect, 640, 480);
     EXPECT_EQ(frameRect.left, centred.left) << frameRect.right - frameRect.left;
@@ -119,7 +119,7 @@ TEST_F(Frame, RefusedTimerRetryGoesOnAsWithoutTheFailure) {
     EXPECT_EQ(boxesWith("Could not Create Timer").size(), 2u);
     EXPECT_TRUE(record.indexAtSetup);
     EXPECT_NE(record.splash, 0u);
-    EXPECT_EQ(record.waits.size(), 5u);
+    EXPECT_EQ(probe::wholeSeconds(record.waits).size(), 5u);
     EXPECT_EQ(handover::frameWindow, record.frame);
 }
 
@@ -129,6 +129,7 @@ struct HelpCase {
     bool onList;     // F1 pressed in the index list rather than on the frame
     bool helpFound;  // whether the help viewer finds the file
     std::vector<UINT> helpCommands;
+    DWORD data = 0;  // what each request carries: a topic's number for HELP_CONTEXT
 };
 
 class Help : public probe::ShellTest, public ::testing::WithParamInterface<HelpCase> {};
@@ -159,7 +160,7 @@ TEST_P(Help, OpensTheHelpFileOnlyWhereAsked) {
     for (const auto& help : seams::helpShown()) {
         EXPECT_EQ(help.owner, record.frame);
         EXPECT_EQ(help.file, "MORLEVIX.HLP");
-        EXPECT_EQ(help.data, 0u);
+        EXPECT_EQ(help.data, c.data);
         shown.push_back(help.command);
     }
     EXPECT_EQ(shown, c.helpCommands);
@@ -172,11 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelpCase{"index", 901, false, true, {HELP_INDEX}},
                       HelpCase{"using_help", 905, false, true, {HELP_HELPONHELP}},
                       HelpCase{"index_without_help_file", 901, false, false, {HELP_INDEX}},
-                      HelpCase{"keyboard", 902, false, true, {}},
-                      HelpCase{"commands", 903, false, true, {}},
-                      HelpCase{"procedures", 904, false, true, {}},
+                      HelpCase{"keyboard", 902, false, true, {HELP_CONTEXT}, 902},
+                      HelpCase{"commands", 903, false, true, {HELP_CONTEXT}, 903},
+                      HelpCase{"procedures", 904, false, true, {HELP_CONTEXT}, 904},
                       HelpCase{"F1_on_the_frame", 0, false, true, {HELP_INDEX}},
-                      HelpCase{"F1_in_the_list", 0, true, true, {}}),
+                      // F1 is the program's key in every window, not only the frame's.
+                      HelpCase{"F1_in_the_list", 0, true, true, {HELP_INDEX}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Frame, AboutBoxOpensAnyNumberOfTimesCentred) {

@@ -31,11 +31,19 @@ TEST_F(Splash, LeftAloneItWaitsFiveWholeSecondsThenCloses) {
     };
     EXPECT_EQ(runProgram(script), 0);
 
-    EXPECT_EQ(record.waits, seconds({1, 2, 3, 4, 5}));
-    // One pump to paint, one after each wait, one more without a wait.
-    EXPECT_EQ(record.pumpTicks, seconds({0, 1, 2, 3, 4, 5, 5}));
-    EXPECT_EQ(frameEnabled, std::vector<bool>(5, false));
-    EXPECT_EQ(splashShown, std::vector<bool>(5, true));
+    EXPECT_EQ(probe::wholeSeconds(record.waits), seconds({1, 2, 3, 4, 5}));
+    // One pump to paint, one after each wait of 50 ms up to the fifth second,
+    // one more without a wait.
+    std::vector<DWORD> every50, pumps{kClockStart};
+    for (DWORD t = 50; t <= 5000; t += 50) {
+        every50.push_back(kClockStart + t);
+        pumps.push_back(kClockStart + t);
+    }
+    pumps.push_back(kClockStart + 5000);
+    EXPECT_EQ(record.waits, every50);
+    EXPECT_EQ(record.pumpTicks, pumps);
+    EXPECT_EQ(frameEnabled, std::vector<bool>(every50.size(), false));
+    EXPECT_EQ(splashShown, std::vector<bool>(every50.size(), true));
     const RECT centred = centredIn(splashRect, 1024, 768);
     EXPECT_EQ(splashRect.left, centred.left);
     EXPECT_EQ(splashRect.top, centred.top);
@@ -44,21 +52,23 @@ TEST_F(Splash, LeftAloneItWaitsFiveWholeSecondsThenCloses) {
     EXPECT_TRUE(shownAfter);
 }
 
-// What the user does on the splash between the second and the third second.
+// What the user does on the splash 2.25 seconds after it came up.
 struct UserCase {
     const char* what;
     int button;        // clicked, or 0
     WPARAM key;        // pressed, or 0
-    std::vector<int> waits;
+    DWORD endsAt;      // ms after the start: the last wait
 };
 
 class SplashInput : public probe::ShellTest, public ::testing::WithParamInterface<UserCase> {};
 
-TEST_P(SplashInput, TakesEffectAtTheNextPump) {
+TEST_P(SplashInput, TakesEffectWithin50Milliseconds) {
     const UserCase& c = GetParam();
     Script script;
+    DWORD pressedAt = 0;
     script.onWait = [&](DWORD deadline, TMainFrame& frame) {
-        if (deadline != kClockStart + 3000) return;
+        if (deadline != kClockStart + 2300) return;
+        pressedAt = GetTickCount();
         if (c.button != 0) seams::clickButton(frame.splashHandle(), c.button);
         if (c.key != 0) seams::pressKey(frame.splashHandle(), c.key);
     };
@@ -69,20 +79,20 @@ TEST_P(SplashInput, TakesEffectAtTheNextPump) {
     };
     EXPECT_EQ(runProgram(script), 0);
 
-    std::vector<DWORD> expected;
-    for (int s : c.waits) expected.push_back(kClockStart + DWORD(s) * 1000);
-    EXPECT_EQ(record.waits, expected);
+    EXPECT_EQ(pressedAt, kClockStart + 2250);
+    ASSERT_FALSE(record.waits.empty());
+    EXPECT_EQ(record.waits.back(), kClockStart + c.endsAt);
     EXPECT_FALSE(splashAfter);
     EXPECT_TRUE(enabledAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplashInput,
-    ::testing::Values(UserCase{"ok_button", IDOK, 0, {1, 2, 3}},
-                      UserCase{"enter", 0, VK_RETURN, {1, 2, 3}},
-                      UserCase{"escape", 0, VK_ESCAPE, {1, 2, 3}},
+    ::testing::Values(UserCase{"ok_button", IDOK, 0, 2300},
+                      UserCase{"enter", 0, VK_RETURN, 2300},
+                      UserCase{"escape", 0, VK_ESCAPE, 2300},
                       // the picture is no button: the splash stays its time
-                      UserCase{"picture", 100, 0, {1, 2, 3, 4, 5}}),
+                      UserCase{"picture", 100, 0, 5000}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Splash, SlowPumpsDoNotMoveTheDeadlines) {
@@ -92,7 +102,7 @@ TEST_F(Splash, SlowPumpsDoNotMoveTheDeadlines) {
     // The wait starts after the first (slow) pump; from there whole seconds.
     std::vector<DWORD> expected = seconds({1, 2, 3, 4, 5});
     for (DWORD& deadline : expected) deadline += 300;
-    EXPECT_EQ(record.waits, expected);
+    EXPECT_EQ(probe::wholeSeconds(record.waits, kClockStart + 300), expected);
 }
 
 TEST_F(Splash, WaitOfNoSecondsPumpsOnceWithoutWaiting) {
@@ -161,7 +171,7 @@ TEST_P(SplashAfterScan, ComesOnlyOnceSetUpIsOver) {
 
     EXPECT_EQ(waitsDuringScan, std::vector<std::size_t>{0});
     EXPECT_TRUE(setupDoneAtFirstWait);
-    EXPECT_EQ(record.waits, seconds({1, 2, 3, 4, 5}));
+    EXPECT_EQ(probe::wholeSeconds(record.waits), seconds({1, 2, 3, 4, 5}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SplashAfterScan,
@@ -178,7 +188,7 @@ TEST_F(Splash, QuitDuringTheWaitEndsTheProgramAfterTheWait) {
     script.afterSplash = [&](TMainFrame&) { PostQuitMessage(9); };
     EXPECT_EQ(runProgram(script), 0);
     // The wait is not cut short.
-    EXPECT_EQ(record.waits, seconds({1, 2, 3, 4, 5}));
+    EXPECT_EQ(probe::wholeSeconds(record.waits), seconds({1, 2, 3, 4, 5}));
 }
 
 }  // namespace
