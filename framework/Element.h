@@ -85,6 +85,7 @@ struct ElementState : layer::Element {
     QPointer<QMdiArea> area;         // frames: the client area
     bool destroying = false;
     bool activeWhenDisabled = false; // MDI children: to be active again when enabled
+    QPointer<QWidget> focusWhenDisabled;   // frames and children: where the keys went before
     bool modal = false;
     bool modalEnded = false;
     int modalResult = IDCANCEL;
@@ -119,8 +120,8 @@ bool dispatching();   // program code is on the stack
 // Makes an MDI child the active one and gives it the keyboard focus, so that
 // the frame's next activation does not fall back on the child that had it.
 void activateChild(QMdiSubWindow* sub);
-// Gives an MDI child the keyboard focus as its activation does, unless the
-// focus is inside it already: the window that input comes back to.
+// Gives an MDI child the keyboard focus, unless the focus is inside it
+// already (where its activation response put it): its own area then.
 void focusChild(QMdiSubWindow* sub);
 LRESULT dispatchTo(TWindowsObject* object, UINT message, WPARAM wParam, LPARAM lParam);
 // Dispatches a message made from a window-system event; true when the
@@ -151,7 +152,8 @@ struct LoopState {
     std::optional<int> quitSeen;   // a quit dispatched outside the main loop
 };
 LoopState& loopState();
-void installDispatcher();
+// Again (ahead of filters installed since): the first to see every key.
+void installDispatcher(bool again = false);
 void ensureWake();
 void serveWake();
 

@@ -106,7 +106,13 @@ void releaseWidgets(ElementState* state) {
         }
     }
     if (state->outer) {
+        // An active window that goes hands the activation to its owner, as
+        // the window system does: the keys go on to where they went before.
+        QWidget* owner = nullptr;
+        if (state->outer->isWindow() && state->outer->isActiveWindow() && state->outer->parentWidget())
+            owner = state->outer->parentWidget()->window();
         state->outer->hide();
+        if (owner && owner->isVisible()) owner->activateWindow();
         state->outer->deleteLater();
     }
     if (state->widget && state->widget != state->outer) state->widget->deleteLater();
@@ -281,17 +287,9 @@ void activateChild(QMdiSubWindow* sub) {
 
 void focusChild(QMdiSubWindow* sub) {
     if (!sub) return;
-    auto inside = [sub] {
-        QWidget* focus = sub->window()->focusWidget();
-        return focus && sub->isAncestorOf(focus);
-    };
-    // Its activation response may have put the focus where the keys belong
-    // (a list); a child that is active already is told again.
-    if (inside()) return;
-    Element* e = elementOfWidget(sub);
-    if (ElementState* s = e ? stateOf(e->hwnd) : nullptr) dispatchTo(s->object, WM_ACTIVATE, WA_ACTIVE, 0);
-    if (!inside())
-        if (QWidget* inner = sub->widget()) inner->setFocus(Qt::OtherFocusReason);
+    QWidget* focus = sub->window()->focusWidget();
+    if (focus && sub->isAncestorOf(focus)) return;
+    if (QWidget* inner = sub->widget()) inner->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace layer

@@ -141,7 +141,12 @@ Dispatcher* dispatcher() {
 
 }  // namespace
 
-void installDispatcher() { dispatcher(); }
+void installDispatcher(bool again) {
+    Dispatcher* d = dispatcher();
+    if (!again) return;
+    qApp->removeEventFilter(d);
+    qApp->installEventFilter(d);
+}
 
 DispatchScope::DispatchScope() { ++depth; }
 

@@ -65,7 +65,7 @@ struct ResourceTable {
     std::vector<const MenuTemplate*> menus;
     std::vector<ImageTemplate> icons;
     std::vector<ImageTemplate> bitmaps;    // named "#number"
-    std::vector<const AcceleratorTemplate*> accelerators;
+    std::vector<const AcceleratorTemplate*> accelerators = {};
 };
 
 // Adds a table; lookups search every table added, newest first.

@@ -25,6 +25,9 @@ bool buildFrame(ElementState& state, TWindowsObject& object, bool) {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     w->setCentralWidget(area);
     state.area = area;
+    // The area watches every key for its own Ctrl+Tab; the loop's
+    // pre-processing must see the keys first.
+    installDispatcher(true);
     auto client = std::make_unique<Element>();
     client->kind = Kind::Client;
     client->widget = client->outer = area;

@@ -173,16 +173,25 @@ bool EnableWindow(HWND hwnd, bool enable) {
     auto* state = e->kind == Kind::MdiChild ? static_cast<ElementState*>(e) : nullptr;
     QMdiArea* area = state && state->sub ? state->sub->mdiArea() : nullptr;
     if (area && !enable && !wasDisabled) state->activeWhenDisabled = area->activeSubWindow() == state->sub;
+    // Disabling a window takes the keyboard focus from the control inside it
+    // that had it; it goes back there once the window is enabled again.
+    auto* held = e->kind == Kind::Frame || e->kind == Kind::MdiChild ? static_cast<ElementState*>(e) : nullptr;
+    if (held && !enable && !wasDisabled) {
+        QWidget* focus = w->window()->focusWidget();
+        held->focusWhenDisabled = focus && (focus == w || w->isAncestorOf(focus)) ? focus : nullptr;
+    }
     w->setEnabled(enable);
     if (area && enable && state->activeWhenDisabled) {
         state->activeWhenDisabled = false;
         activateChild(state->sub);
     }
-    // A frame that took no input lost the keyboard focus; it goes back to
-    // the active child, as when the frame is activated.
-    if (enable && wasDisabled && e->kind == Kind::Frame)
-        if (ElementState* frame = stateOf(hwnd); frame && frame->area)
-            focusChild(frame->area->activeSubWindow());
+    if (held && enable && wasDisabled) {
+        QWidget* before = held->focusWhenDisabled;
+        held->focusWhenDisabled = nullptr;
+        const bool active = !area || area->activeSubWindow() == state->sub;
+        if (before && active && before->isVisible() && before->isEnabled()) before->setFocus(Qt::OtherFocusReason);
+        else if (held->area) focusChild(held->area->activeSubWindow());
+    }
     if (!enable && w->isWindow()) {
         // Windows of their own that this one owns (a splash, a dialog) keep
         // their input: only this window and what lives inside it is disabled.

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextBrowser>
 #include <algorithm>
 #include "framework/Element.h"
@@ -127,6 +129,27 @@ void doubleClickLine(HWND listBox, int index) {
 
 void clickButton(HWND dialog, int id) {
     if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(GetDlgItem(dialog, id)))) button->click();
+}
+
+void clickTitleBar(HWND child) {
+    Element* e = find(child);
+    auto* sub = e ? qobject_cast<QMdiSubWindow*>(e->outer.data()) : nullptr;
+    if (!sub) return;
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    const QPointF at(sub->width() / 3.0, height / 2.0);
+    const QPointF global = sub->mapToGlobal(at);
+    QPointer<QMdiSubWindow> guard(sub);
+    // What Qt does for a click of the window system: the focus first, by the
+    // clicked widget's focus policy.
+    if (sub->focusPolicy() & Qt::ClickFocus) sub->setFocus(Qt::MouseFocusReason);
+    if (!guard) return;
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &press);
+    if (!guard) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &release);
 }
 
 void closeByUser(HWND window) {

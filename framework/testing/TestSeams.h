@@ -57,6 +57,9 @@ void typeKey(WPARAM virtualKey, unsigned modifiers = 0);
 void doubleClickLine(HWND listBox, int index);
 void clickButton(HWND dialog, int id);
 
+// A click on the title bar of a child window of the frame, as the user gives it.
+void clickTitleBar(HWND child);
+
 // A title-bar close, as the user gives it.
 void closeByUser(HWND window);
 
