@@ -18,7 +18,7 @@ protected:
         probe::ShellTest::SetUp();
         // Lists of more than one line, so that an arrow key that arrives
         // shows: two catalogs of three entries, descriptions of three lines.
-        const auto folder = root_ / "keys";
+        const auto folder = root / "keys";
         std::filesystem::create_directories(folder);
         for (const char* title : {"Sample Utilities", "Spare Parts"}) {
             std::ofstream out(folder / (std::string(title).substr(0, 5) + ".CAT"), std::ios::binary);
