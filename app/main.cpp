@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 #include "TViewerApp.h"
+#include "app/CommandLine.h"
 #include "framework/TApplication.h"
 #include "resources/ProgramResources.h"
 
@@ -24,6 +25,10 @@ std::vector<std::string> namedFiles(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --find, --reindex, --help and --version need no display.
+    bool handled = false;
+    const int status = runCommandLine(argc, argv, handled);
+    if (handled) return status;
     InitWindowSystem(argc, argv);
     registerProgramResources();
     TViewerApp app("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);

@@ -676,6 +676,33 @@ void SearchIndex::update(const std::string& directory) {
     impl_->status.indexing = false;
 }
 
+void SearchIndex::rebuild(const std::string& directory) {
+    waitForUpdate();
+    {
+        std::lock_guard lock(impl_->dbMutex);
+        try {
+            Transaction transaction(impl_->db);
+            execute(impl_->db,
+                    "DELETE FROM entries; DELETE FROM catalogs;"
+                    "INSERT INTO words(words) VALUES('delete-all');"
+                    "INSERT INTO names(names) VALUES('delete-all');");
+            transaction.commit();
+        } catch (const DatabaseError& e) {
+            if (isDamage(e.code)) impl_->rebuildDamaged();
+        }
+    }
+    update(directory);
+}
+
+long SearchIndex::entries() const {
+    std::lock_guard lock(impl_->dbMutex);
+    try {
+        return static_cast<long>(pragmaValue(impl_->db, "SELECT count(*) FROM entries"));
+    } catch (const DatabaseError&) {
+        return 0;
+    }
+}
+
 void SearchIndex::updateInBackground(const std::string& directory) {
     {
         std::lock_guard lock(impl_->workMutex);

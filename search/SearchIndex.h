@@ -56,6 +56,9 @@ public:
     // inode) are read with the catalog parser, removed ones leave the index.
     void update(const std::string& directory);
 
+    // The same after forgetting everything the index held.
+    void rebuild(const std::string& directory);
+
     // The same on a worker thread with a connection of its own; status() and
     // find() go on answering meanwhile. A second call while one runs restarts
     // it once the running pass ends.
@@ -73,6 +76,7 @@ public:
     Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                  long limit = 500) const;
 
+    long entries() const;                      // entries the index holds
     const std::string& databasePath() const;   // "" when in memory
 
 private:

@@ -14,6 +14,7 @@
 
 #include "search/SearchIndex.h"
 #include "support/Alert.h"
+#include "tests/common/FolderTest.h"
 
 namespace searchtest {
 
@@ -34,8 +35,6 @@ inline std::string catalogText(const std::string& title, const std::vector<Entry
     return text;
 }
 
-inline int countingAlert(const char*, const char*, unsigned);
-
 inline int& alertsShown() {
     static int shown = 0;
     return shown;
@@ -46,33 +45,24 @@ inline int countingAlert(const char*, const char*, unsigned) {
     return alert::kIdOk;
 }
 
-class SearchFolder : public ::testing::Test {
+// The scratch folder of every test with a catalogs folder in it and the
+// index's cache beside it; alerts counted, since the index must show none.
+class SearchFolder : public fixture::FolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "search.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        cats_ = root_ + "/cats/";
-        cache_ = root_ + "/cache";
-        std::filesystem::create_directories(cats_);
+        fixture::FolderTest::SetUp();
+        cats_ = folder("cats").string() + "/";
+        cache_ = cache.string();
+        root_ = root.string();
         alertsShown() = 0;
         alert::setHandler(countingAlert);
     }
     void TearDown() override {
         alert::setHandler(nullptr);
-        std::error_code ignored;
-        for (const auto& p : std::filesystem::recursive_directory_iterator(root_, ignored))
-            std::filesystem::permissions(p.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(root_, ignored);
+        fixture::FolderTest::TearDown();
     }
 
-    std::string put(const std::string& name, const std::string& bytes) {
-        const std::string path = cats_ + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return path;
-    }
+    std::string put(const std::string& name, const std::string& bytes) { return writeFile(cats_ + name, bytes); }
     std::string putCatalog(const std::string& name, const std::string& title, const std::vector<Entry>& entries) {
         return put(name, catalogText(title, entries));
     }

@@ -1,0 +1,169 @@
+// The command line's modes: what --find prints, in which order, its exit
+// statuses and its messages, with a fixture catalogs folder and the settings
+// and cache folders in a scratch folder.
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "tests/common/FolderTest.h"
+
+namespace {
+
+const char* const kTools =
+    "Quorvane Information Service\r\n"
+    "LIB 3  \"Handy Tools\"\r\n\r\n"
+    "[70001,11]\r\n"
+    "GIFVU32.ZIP/Binary   Bytes:  24576, Count:   12, 03-Mar-93\r\n\r\n"
+    "    Title   : GIF viewer\tfor Windows\r\n"
+    "    Keywords: GIF VIEWER\r\n\r\n"
+    "    Shows \"pictures\" in a window.\r\n\r\n"
+    "[70002,22]\r\n"
+    "ZMODEM.ARC/Binary   Bytes:   1024, Count:  300, 15-Jun-94\r\n\r\n"
+    "    Title   : Zmodem driver\r\n"
+    "    Keywords: ZMODEM PROTOCOL GIF\r\n\r\n"
+    "    Resumes broken transfers.\r\n";
+
+class CommandLine : public fixture::FolderTest {
+protected:
+    void SetUp() override {
+        fixture::FolderTest::SetUp();
+        cats = folder("cats").string() + "/";
+        writeFile(cats + "TOOLS.CAT", kTools);
+    }
+
+    struct Run {
+        int status;
+        bool handled;
+        std::string out, err;
+    };
+    Run run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "morlevix");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::ostringstream out, err;
+        Run r{};
+        r.status = runCommandLine(static_cast<int>(arguments.size()), argv.data(), r.handled, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    std::string cats;
+};
+
+TEST_F(CommandLine, FindPrintsOneMatchALineInTheOrderAsked) {
+    const std::string gif = cats + "TOOLS.CAT\tHandy Tools\tGIFVU32.ZIP\tGIF viewer for Windows\t03-Mar-93\t12\t24576\n";
+    const std::string zmodem = cats + "TOOLS.CAT\tHandy Tools\tZMODEM.ARC\tZmodem driver\t15-Jun-94\t300\t1024\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {{"--find", "zmodem", "--catdir", cats}, zmodem},
+        {{"--catdir", cats, "--find", "gif", "--sort", "date"}, zmodem + gif},
+        {{"--find=gif", "--catdir=" + cats, "--sort", "date", "--reverse"}, gif + zmodem},
+        {{"--find", "gif", "--catdir", cats, "--sort", "downloads", "--limit", "1"}, zmodem},
+        {{"--find", "gif", "--catdir", cats, "--sort", "size"}, gif + zmodem},
+        {{"--find", "gif", "--catdir", cats, "--sort", "title"}, gif + zmodem},
+        {{"--find", "gif", "--catdir", cats, "--sort", "title", "--reverse"}, zmodem + gif},
+        // Relevance: a title match before a keyword match.
+        {{"--find", "gif", "--catdir", cats}, gif + zmodem},
+        {{"--find", "gif", "--catdir", cats, "--json", "--sort", "date", "--limit", "1"},
+         "{\"path\": \"" + cats + "TOOLS.CAT\", \"catalog\": \"Handy Tools\", \"file\": \"ZMODEM.ARC\", "
+         "\"title\": \"Zmodem driver\", \"date\": \"15-Jun-94\", \"downloads\": \"300\", \"bytes\": \"1024\"}\n"},
+    };
+    for (const auto& c : cases) {
+        const Run r = run(c.arguments);
+        EXPECT_TRUE(r.handled);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CommandLine, JsonEscapesWhatItMust) {
+    writeFile(cats + "ODD.CAT",
+              "LIB 1 \"Back\\slash \"quoted\"\"\n[1,1]\nODD.TXT/x Bytes: 1, Count: 1, 01-Jan-90\n"
+              "Title: say \"hi\" \\ now\nKeywords: ODDITY\nx\n");
+    const Run r = run({"--find", "oddity", "--catdir", cats, "--json"});
+    EXPECT_EQ(r.out, "{\"path\": \"" + cats + "ODD.CAT\", \"catalog\": \"Back\\\\slash \\\"quoted\\\"\", "
+                     "\"file\": \"ODD.TXT\", \"title\": \"say \\\"hi\\\" \\\\ now\", \"date\": \"01-Jan-90\", "
+                     "\"downloads\": \"1\", \"bytes\": \"1\"}\n");
+}
+
+TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* settings;   // nullptr: no settings file
+        int status;
+        std::string err;        // the start of standard error
+    } cases[] = {
+        {{"--find", "nothing-like-it", "--catdir", cats}, nullptr, 1, ""},
+        {{"--find", "", "--catdir", cats}, nullptr, 1, ""},
+        {{"--find", "zmodem", "--catdir", cats, "--limit", "0"}, nullptr, 1, ""},
+        // The catalogs directory of the settings, a leading ~ put as the home.
+        {{"--find", "zmodem"}, "CAT", 0, ""},
+        {{"--find", "zmodem"}, "HOME", 0, ""},
+        {{"--find", "zmodem"}, nullptr, 2, "morlevix: no catalogs directory is defined"},
+        {{"--find", "zmodem"}, "EMPTY", 2, "morlevix: no catalogs directory is defined"},
+        {{"--find", "zmodem", "--catdir", cats + "missing/"}, nullptr, 2, "morlevix: the catalogs directory is missing"},
+        {{"--find", "zmodem", "--catdir", cats + "TOOLS.CAT"}, nullptr, 2, "morlevix: the catalogs directory is missing"},
+        {{"--find"}, nullptr, 2, "morlevix: --find needs a value"},
+        {{"--find", "x", "--sort", "name"}, nullptr, 2, "morlevix: unknown order for --sort: name"},
+        {{"--find", "x", "--limit", "-1"}, nullptr, 2, "morlevix: --limit needs a number"},
+        {{"--find", "x", "--limit", "ten"}, nullptr, 2, "morlevix: --limit needs a number"},
+        {{"--find", "x", "--frobnicate"}, nullptr, 2, "morlevix: unknown option: --frobnicate"},
+        {{"--find", "two", "words"}, nullptr, 2, "morlevix: unexpected argument: words"},
+        {{"--json=yes", "--find", "x"}, nullptr, 2, "morlevix: --json takes no value"},
+        {{"--catdir", cats}, nullptr, 2, "morlevix: --find or --reindex is missing"},
+        {{"--sort", "date"}, nullptr, 2, "morlevix: --find or --reindex is missing"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(settingsPath());
+        if (c.settings) {
+            const std::string value = std::string(c.settings) == "CAT"    ? cats
+                                      : std::string(c.settings) == "HOME" ? "~/cats/"
+                                                                          : "";
+            if (std::string(c.settings) == "HOME") std::filesystem::copy(cats, home / "cats");
+            useCatalogFolder(value);
+        }
+        const Run r = run(c.arguments);
+        EXPECT_TRUE(r.handled) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.arguments) << r.err;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << testing::PrintToString(c.arguments);
+        if (c.status == 2) EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CommandLine, LeavesEverythingElseToTheViewer) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {}, {"FILE.CAT"}, {"-platform", "offscreen"}, {"--", "--find"}, {"--finder"}}) {
+        const Run r = run(arguments);
+        EXPECT_FALSE(r.handled) << testing::PrintToString(arguments);
+        EXPECT_EQ(r.out + r.err, "");
+    }
+}
+
+TEST_F(CommandLine, HelpVersionAndReindex) {
+    Run r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "morlevix 1.0\n");
+    r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 24), "Usage: morlevix [FILE.CA");
+    EXPECT_NE(r.out.find("--find QUERY"), std::string::npos);
+
+    r = run({"--reindex", "--catdir", cats});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 catalogs, 2 entries indexed\n");
+    // The index is in the cache folder and a later search needs no new build.
+    EXPECT_TRUE(std::filesystem::exists(cache / "morlevix" / "search.sqlite"));
+    r = run({"--find", "zmodem", "--catdir", cats});
+    EXPECT_EQ(r.status, 0);
+
+    // A catalog that changed is indexed again before a search.
+    std::filesystem::remove(cats + "TOOLS.CAT");
+    r = run({"--find", "zmodem", "--catdir", cats});
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
