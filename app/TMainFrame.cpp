@@ -1,5 +1,7 @@
 #include "TMainFrame.h"
 
+#include "search/SearchIndex.h"
+
 #include "CatalogsDirectoryCommand.h"
 #include "Centring.h"
 #include "TStatusDialog.h"
@@ -7,6 +9,7 @@
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
 #include "windows/TDetailWnd.h"
+#include "windows/TFindWnd.h"
 #include "windows/TIdxWindow.h"
 
 namespace {
@@ -33,6 +36,7 @@ TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
     Respond(WM_FIRST + WM_KEYDOWN, &TMainFrame::WMKeyDown);
     Respond(CM_FIRST + CM_EXIT, &TMainFrame::CMExit);
     Respond(CM_FIRST + CM_CATALOGSDIRECTORY, &TMainFrame::CMCatalogsDirectory);
+    Respond(CM_FIRST + CM_FINDALL, &TMainFrame::CMFindAll);
     Respond(CM_FIRST + CM_SHOWINDEX, &TMainFrame::CMShowIndex);
     Respond(CM_FIRST + CM_HELPINDEX, &TMainFrame::CMHelpIndex);
     Respond(CM_FIRST + CM_HELPKEYBOARD, &TMainFrame::CMHelpTopic);
@@ -169,6 +173,12 @@ void TMainFrame::CMShowIndex(RTMessage) {
         return;
     }
     IdxWindow = new TIdxWindow(this, "Available catalogs");
+    // After a rescan the index catches up with the new directory.
+    IdxWindow->rescanned = [this] {
+        if (TFindWnd* find = findWindow()) find->indexCatalogs();
+        else if (Search && IdxWindow && !IdxWindow->directory().empty())
+            Search->updateInBackground(IdxWindow->directory());
+    };
     // A window that could not be made is gone: the link stays null then.
     IdxWindow = static_cast<TIdxWindow*>(GetApplicationObject()->MakeWindow(IdxWindow));
 }
@@ -187,6 +197,27 @@ void TMainFrame::openNamedCatalogs() {
 
 void TMainFrame::WMFrontNamed(RTMessage) {
     if (IsWindow(NamedWindow)) ShowWindow(NamedWindow, SW_RESTORE);
+}
+
+TFindWnd* TMainFrame::findWindow() const {
+    if (!FindWnd || !IsWindow(FindWnd)) return nullptr;
+    for (TWindowsObject* child : Children())
+        if (child->HWindow == FindWnd) return dynamic_cast<TFindWnd*>(child);
+    return nullptr;
+}
+
+void TMainFrame::CMFindAll(RTMessage) {
+    if (TFindWnd* find = findWindow()) {
+        ShowWindow(find->HWindow, SW_RESTORE);
+        find->indexCatalogs();
+        find->focusQuery(true);
+        return;
+    }
+    if (!Search) Search = std::make_unique<search::SearchIndex>();
+    auto* find = new TFindWnd(this, *Search, IdxWindow);
+    if (!GetApplicationObject()->MakeWindow(find)) return;
+    FindWnd = find->HWindow;
+    find->focusQuery(true);
 }
 
 void TMainFrame::CMHelpIndex(RTMessage) {

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "framework/TMDIFrame.h"
+
+namespace search { class SearchIndex; }
 
 class TStatusDialog;
 class TIdxWindow;
+class TFindWnd;
 
 // The main window: a multiple-document frame with the program's menu. It starts
 // the program (timer, splash, index window), answers the menu, and is the only
@@ -21,6 +25,10 @@ public:
     virtual void WaitSplash(std::int16_t seconds);
 
     TIdxWindow* indexWindow() const { return IdxWindow; }
+    // The Find window while it is open, else null.
+    TFindWnd* findWindow() const;
+    // The program's one search index, made when the Find window first opens.
+    search::SearchIndex* searchIndex() const { return Search.get(); }
     HWND splashHandle() const { return SplashWindow; }
 
     void WMShowSplash(RTMessage msg);    // WM_SHOWSPLASH
@@ -31,6 +39,7 @@ public:
     void WMKeyDown(RTMessage msg);
     void CMExit(RTMessage msg);              // 8001
     void CMCatalogsDirectory(RTMessage msg); // 8008
+    void CMFindAll(RTMessage msg);           // 8010
     void CMShowIndex(RTMessage msg);         // 1010
     void CMHelpIndex(RTMessage msg);         // 901
     void CMHelpTopic(RTMessage msg);         // 902, 903, 904: Keys, Menu commands, How to...
@@ -46,6 +55,8 @@ private:
     TStatusDialog* Splash = nullptr;
     HWND SplashWindow = 0;
     TIdxWindow* IdxWindow = nullptr;   // the one index window; never cleared
+    std::unique_ptr<search::SearchIndex> Search;
+    HWND FindWnd = 0;                  // the Find window, followed by its handle
     // A box or dialog of the first scan serves the queue while set-up is still
     // running; the splash must wait until set-up is over.
     bool SettingUp = false;
@@ -55,6 +66,7 @@ private:
 
 constexpr int CM_EXIT = 8001;
 constexpr int CM_CATALOGSDIRECTORY = 8008;
+constexpr int CM_FINDALL = 8010;
 constexpr int CM_SHOWINDEX = 1010;
 constexpr int CM_HELPINDEX = 901;
 constexpr int CM_HELPKEYBOARD = 902;

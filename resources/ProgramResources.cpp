@@ -78,7 +78,11 @@ const ResourceTable& programResources()
         "MAIN_MENU",
         {
             {"&Program", 0, MF_POPUP, {{"E&xit Program", 8001, 0, {}}}},
-            {"&Catalogs", 0, MF_POPUP, {{"C&hange the catalogs directory", 8008, 0, {}}}},
+            {"&Catalogs", 0, MF_POPUP,
+             {
+                 {"C&hange the catalogs directory", 8008, 0, {}},
+                 {"&Find in all catalogs...\tCtrl+F", 8010, 0, {}},
+             }},
             {"&Window", 0, MF_POPUP,
              {
                  {"&Tile", 24336, 0, {}},

@@ -33,7 +33,9 @@ protected:
         TCatalog* catalog = catalogOf(catalogTitle);
         ASSERT_NE(catalog, nullptr);
         ASSERT_TRUE(TCatalogWnd::showEntry(catalog, wanted));
-        if (!TCatalogWnd::windowFor(catalog)) ASSERT_TRUE(index().openCatalog(catalog));
+        if (!TCatalogWnd::windowFor(catalog)) {
+            ASSERT_TRUE(index().openCatalog(catalog));
+        }
         seams::runPending();
     }
 
@@ -63,7 +65,9 @@ TEST_F(EntryRoadTest, EqualTitlesOpenTheEntryAtThePlaceAskedFor) {
         SetUp();
         write("TWINS.CAT", catalogText("Twins", kTwins));
         start();
-        if (c.openFirst) ASSERT_NE(openCatalog("Twins"), nullptr);
+        if (c.openFirst) {
+            ASSERT_NE(openCatalog("Twins"), nullptr);
+        }
 
         request("Twins", {c.place, "Same", c.file});
         TCatalogWnd* shown = catalogWindow("Twins");

@@ -1,0 +1,128 @@
+// The Find window's road through the program's own frame: Ctrl+F from any
+// window, typing, Down and Enter to the detail window of the right entry of
+// two with the same title, and the index catching up after a rescan.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/TMainFrame.h"
+#include "app/TViewerApp.h"
+#include "framework/testing/ControlSeams.h"
+#include "framework/testing/TestSeams.h"
+#include "search/SearchIndex.h"
+#include "tests/common/ProgramTest.h"
+#include "windows/HandOver.h"
+#include "windows/TCatalogWnd.h"
+#include "windows/TDetailWnd.h"
+#include "windows/TFindWnd.h"
+#include "windows/TIdxWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string entryText(const std::string& owner, const std::string& file, const std::string& title,
+                      const std::string& words) {
+    return "[" + owner + "]\r\n" + file + "/Binary    Bytes:  24576, Count: 112, 03-Mar-93\r\n\r\n" +
+           "    Title   : " + title + "\r\n    Keywords: DISK\r\n\r\n    " + words + "\r\n\r\n";
+}
+
+// Two entries titled "Disk doctor", told apart by their files and words.
+const std::string kCatalog = "Online library listing, captured 14-Mar-93\r\nLIB 3  \"Disk Utilities\"\r\n\r\n" +
+                             entryText("72105,1234", "DOCTOR.ZIP", "Disk doctor", "Finds lost clusters.") +
+                             entryText("70001,22", "CACHE.ZIP", "Cache tuner", "Tunes the cache.") +
+                             entryText("70002,33", "DOCTOR2.ZIP", "Disk doctor", "Mends bent sectors.");
+
+class FindRoadTest : public fixture::ProgramTest {
+protected:
+    void SetUp() override {
+        fixture::ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        cats = folder("cats");
+        useCatalogFolder(cats.string() + "/");
+        writeFile(cats / "DISK.CAT", kCatalog);
+        seams::useTestClock(100000);   // the splash's five seconds pass at once
+        seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+        seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+        seams::answerHelp([](const seams::HelpRecord&) { return true; });
+        program = std::make_unique<TViewerApp>("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
+        frame = new TMainFrame("Quorvane Catalog viewer");
+        ASSERT_NE(program->MakeWindow(frame), nullptr);
+        program->MainWindow = frame;
+        frameWindow = frame->HWindow;
+        ShowWindow(frameWindow, SW_SHOWNORMAL);
+        seams::runPending();   // the splash comes and goes
+        ASSERT_NE(frame->indexWindow(), nullptr);
+    }
+
+    void TearDown() override {
+        if (program) program->MainWindow = nullptr;
+        if (IsWindow(frameWindow)) DestroyWindow(frameWindow);
+        seams::runPending();
+        program.reset();
+        fixture::ProgramTest::TearDown();
+    }
+
+    // Ctrl+F pressed in that window; the index's pass is let finish.
+    TFindWnd* ctrlF(HWND where) {
+        SetFocus(where);
+        seams::pressControlKey(where, 'F');
+        seams::runPending();
+        TFindWnd* find = frame->findWindow();
+        if (find) settle(find);
+        return find;
+    }
+
+    void settle(TFindWnd* find) {
+        frame->searchIndex()->waitForUpdate();
+        SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+        seams::runPending();
+    }
+
+    template <class W>
+    std::vector<W*> live() {
+        std::vector<W*> out;
+        for (TWindowsObject* child : frame->Children())
+            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) out.push_back(w);
+        return out;
+    }
+
+    std::vector<std::string> detailFiles() {
+        std::vector<std::string> files;
+        for (TDetailWnd* d : live<TDetailWnd>()) files.push_back(d->entry ? d->entry->filename() : "?");
+        return files;
+    }
+
+    fs::path cats;
+    std::unique_ptr<TViewerApp> program;
+    TMainFrame* frame = nullptr;
+    HWND frameWindow = 0;
+};
+
+TEST_F(FindRoadTest, TheMenuOpensItAndARescanBringsTheIndexUpToDate) {
+    ASSERT_TRUE(seams::chooseMenuItem(frameWindow, CM_FINDALL));
+    seams::runPending();
+    TFindWnd* find = frame->findWindow();
+    ASSERT_NE(find, nullptr);
+    settle(find);
+    seams::typeText(find->query->HWindow, "disk");
+    seams::runPending();
+    EXPECT_EQ(find->results->GetCount(), 3);
+
+    // Another directory, as the catalogs-directory command leaves it.
+    const fs::path other = folder("other");
+    writeFile(other / "GAMES.CAT", "Listing\r\nLIB 5  \"Games\"\r\n\r\n" +
+                                       entryText("1,2", "CHESS.ZIP", "Chess", "A disk game."));
+    useCatalogFolder(other.string() + "/");
+    PostMessage(frame->indexWindow()->HWindow, WM_RESCAN);
+    seams::runPending();
+    settle(find);
+    const std::vector<std::vector<std::string>> rows = seams::shownRows(find->results->HWindow);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "Chess");
+    EXPECT_EQ(rows[0][2], "Games");
+}
+
+}  // namespace

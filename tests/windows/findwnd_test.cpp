@@ -1,0 +1,316 @@
+// The Find window: results as the user types, the status line, the order by
+// a column, the keys, and the road from a result to the right entry's detail
+// window, also when its catalog changed after it was indexed.
+#include <algorithm>
+#include <regex>
+#include <set>
+
+#include "WindowsHarness.h"
+#include "framework/testing/ControlSeams.h"
+#include "search/SearchIndex.h"
+#include "windows/TFindWnd.h"
+
+namespace {
+
+using harness::catalogText;
+namespace fs = std::filesystem;
+
+harness::EntryText entryOf(const std::string& title, const std::string& file, const std::string& words) {
+    harness::EntryText e = harness::entry(title, {words});
+    e.file = file;
+    return e;
+}
+
+class FindWndTest : public harness::WindowsTest {
+protected:
+    void TearDown() override {
+        // The window goes before the index it reads, the index before its folder.
+        if (find && IsWindow(find->HWindow)) DestroyWindow(find->HWindow);
+        seams::runPending();
+        searchIndex.reset();
+        harness::WindowsTest::TearDown();
+    }
+
+    // Opens the Find window on an index of its own and lets it finish the
+    // indexing it starts.
+    void openFind(const fs::path& cache = {}) {
+        searchIndex = std::make_unique<search::SearchIndex>((cache.empty() ? root / "cache" : cache).string());
+        find = new TFindWnd(frame, *searchIndex, frame->index);
+        ASSERT_NE(app->MakeWindow(find), nullptr);
+        settle();
+    }
+
+    // The index's pass ends; the window's next poll sees it.
+    void settle() {
+        searchIndex->waitForUpdate();
+        SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+        seams::runPending();
+    }
+
+    void type(const std::string& text) {
+        SetFocus(find->query->HWindow);
+        seams::typeText(find->query->HWindow, text);
+        seams::runPending();
+    }
+
+    void replaceQuery(const std::string& text) {
+        find->query->SetText("");
+        type(text);
+    }
+
+    std::vector<std::string> column(int c) {
+        std::vector<std::string> out;
+        for (const auto& row : seams::shownRows(find->results->HWindow)) out.push_back(row[std::size_t(c)]);
+        return out;
+    }
+
+    std::set<std::string> titles() {
+        std::vector<std::string> all = column(0);
+        return {all.begin(), all.end()};
+    }
+
+    std::vector<std::string> detailFiles() {
+        std::vector<std::string> files;
+        for (TDetailWnd* d : live<TDetailWnd>()) files.push_back(d->entry ? d->entry->filename() : "?");
+        return files;
+    }
+
+    std::unique_ptr<search::SearchIndex> searchIndex;
+    TFindWnd* find = nullptr;
+};
+
+TEST_F(FindWndTest, ResultsFollowTheTypingAndTheStatusLineCountsThem) {
+    write("UTIL.CAT", catalogText("Utilities", {entryOf("Zip fixer", "ZIPFIX.ZIP", "Repairs archives."),
+                                                entryOf("Mouse driver", "MOUSE.ZIP", "For serial mice.")}));
+    write("GAMES.CAT", catalogText("Games", {entryOf("Archive of games", "GAMES.ZIP", "Many games."),
+                                             entryOf("Chess", "CHESS.ZIP", "A board game.")}));
+    start();
+    openFind();
+    EXPECT_EQ(seams::columnTitles(find->results->HWindow),
+              (std::vector<std::string>{"Title", "File", "Catalog", "Date", "Downloads", "Size"}));
+    EXPECT_EQ(find->results->GetCount(), 0);
+    EXPECT_EQ(find->statusText(), "Type words to find them in every catalog");
+
+    struct Case {
+        const char* query;
+        std::set<std::string> titles;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"mouse", {"Mouse driver"}, "1 match in 1 catalog"},
+        {"game", {"Archive of games", "Chess"}, "2 matches in 1 catalog"},
+        {"archive", {"Zip fixer", "Archive of games"}, "2 matches in 2 catalogs"},
+        {"nothing-like-this", {}, "0 matches in 0 catalogs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        replaceQuery(c.query);
+        EXPECT_EQ(titles(), c.titles);
+        EXPECT_EQ(find->statusText(), c.status);
+    }
+
+    // The row shows where the entry is and what its catalog says of it.
+    replaceQuery("mouse");
+    const std::vector<std::string> row = seams::shownRows(find->results->HWindow).at(0);
+    EXPECT_EQ(row[0], "Mouse driver");
+    EXPECT_EQ(row[1], "MOUSE.ZIP");
+    EXPECT_EQ(row[2], "Utilities");
+    EXPECT_NE(row[3].find("03-Mar-93"), std::string::npos) << row[3];
+    EXPECT_NE(row[4].find("7"), std::string::npos) << row[4];
+    EXPECT_NE(row[5].find("1024"), std::string::npos) << row[5];
+}
+
+TEST_F(FindWndTest, TheResultOpensTheRightEntryOfTwoWithTheSameTitle) {
+    write("TWINS.CAT", catalogText("Twins", {entryOf("Same", "FIRST.ZIP", "alpha words"),
+                                             entryOf("Other", "OTHER.ZIP", "beta words"),
+                                             entryOf("Same", "THIRD.ZIP", "omega words")}));
+    start();
+    openFind();
+    struct Case {
+        const char* query;
+        bool byEnter;
+        const char* file;
+    };
+    const Case cases[] = {{"alpha", true, "FIRST.ZIP"}, {"omega", true, "THIRD.ZIP"},
+                          {"alpha", false, "FIRST.ZIP"}, {"omega", false, "THIRD.ZIP"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + (c.byEnter ? " by Enter" : " by double click"));
+        for (TDetailWnd* d : live<TDetailWnd>()) DestroyWindow(d->HWindow);
+        seams::runPending();
+        replaceQuery(c.query);
+        ASSERT_EQ(find->results->GetCount(), 1);
+        if (c.byEnter) {
+            seams::pressKey(find->query->HWindow, VK_DOWN);
+            EXPECT_EQ(GetFocus(), find->results->HWindow);
+            seams::pressKey(find->results->HWindow, VK_RETURN);
+        } else {
+            seams::doubleClickRow(find->results->HWindow, 0);
+        }
+        seams::runPending();
+        EXPECT_EQ(detailFiles(), (std::vector<std::string>{c.file}));
+        TCatalogWnd* shown = catalogWindow("Twins");
+        ASSERT_NE(shown, nullptr);
+        char text[64] = {};
+        ASSERT_GE(shown->list->GetSelString(text, sizeof text), 0);
+        EXPECT_STREQ(text, " Same\n");
+    }
+    EXPECT_EQ(live<TCatalogWnd>().size(), 1u);
+    EXPECT_EQ(frame->catalogRequests, 1);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(FindWndTest, DownEntersTheResultsEscapeGoesBackAndAnEmptyListKeepsTheFocus) {
+    write("UTIL.CAT", catalogText("Utilities", {entryOf("Zip fixer", "ZIPFIX.ZIP", "Repairs archives."),
+                                                entryOf("Zip maker", "ZIPMAKE.ZIP", "Makes archives.")}));
+    start();
+    openFind();
+    type("nothing-like-this");
+    seams::pressKey(find->query->HWindow, VK_DOWN);
+    EXPECT_EQ(GetFocus(), find->query->HWindow);
+
+    replaceQuery("archives");
+    ASSERT_EQ(find->results->GetCount(), 2);
+    seams::pressKey(find->query->HWindow, VK_DOWN);
+    EXPECT_EQ(GetFocus(), find->results->HWindow);
+    EXPECT_EQ(find->results->GetSelIndex(), 0);
+    seams::pressKey(find->results->HWindow, VK_DOWN);
+    EXPECT_EQ(find->results->GetSelIndex(), 1);
+    seams::pressKey(find->results->HWindow, VK_ESCAPE);
+    EXPECT_EQ(GetFocus(), find->query->HWindow);
+    EXPECT_EQ(find->query->GetText(), "archives");   // Escape only moves the focus
+    // Back in the results, the selection is where it was.
+    seams::pressKey(find->query->HWindow, VK_DOWN);
+    EXPECT_EQ(find->results->GetSelIndex(), 1);
+    EXPECT_TRUE(live<TDetailWnd>().empty());
+}
+
+TEST_F(FindWndTest, AHeaderClickOrdersByItsColumnAndASecondClickReversesIt) {
+    write("A.CAT", catalogText("Alpha catalog", {entryOf("Beta tool", "BB.ZIP", "common"),
+                                                 entryOf("Alpha tool", "CC.ZIP", "common")}));
+    write("B.CAT", catalogText("Beta catalog", {entryOf("Gamma tool", "AA.ZIP", "common")}));
+    start();
+    openFind();
+    type("common");
+    ASSERT_EQ(find->results->GetCount(), 3);
+
+    struct Case {
+        int column;
+        bool descending;
+        std::vector<std::string> cells;   // of that column, top to bottom
+    };
+    const Case cases[] = {
+        {0, false, {"Alpha tool", "Beta tool", "Gamma tool"}},
+        {0, true, {"Gamma tool", "Beta tool", "Alpha tool"}},
+        {1, false, {"AA.ZIP", "BB.ZIP", "CC.ZIP"}},
+        {2, false, {"Alpha catalog", "Alpha catalog", "Beta catalog"}},
+        {2, true, {"Beta catalog", "Alpha catalog", "Alpha catalog"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + (c.descending ? " descending" : " ascending"));
+        seams::clickColumnHeader(find->results->HWindow, c.column);
+        seams::runPending();
+        EXPECT_EQ(column(c.column), c.cells);
+        bool descending = !c.descending;
+        EXPECT_EQ(seams::sortColumnShown(find->results->HWindow, &descending), c.column);
+        EXPECT_EQ(descending, c.descending);
+    }
+    // A new query keeps the order chosen.
+    replaceQuery("tool");
+    EXPECT_EQ(column(2), (std::vector<std::string>{"Beta catalog", "Alpha catalog", "Alpha catalog"}));
+}
+
+TEST_F(FindWndTest, AResultOfACatalogChangedSinceItWasIndexedNeverOpensAWrongEntry) {
+    write("TWINS.CAT", catalogText("Twins", {entryOf("Same", "FIRST.ZIP", "alpha words"),
+                                             entryOf("Same", "THIRD.ZIP", "omega words")}));
+    start();
+    openFind();
+    type("omega");
+    ASSERT_EQ(find->results->GetCount(), 1);
+    const long indexedPlace = find->hits().at(0).place;
+    EXPECT_EQ(indexedPlace, 1);
+
+    // Two entries come in front of it; the file's size and time change.
+    write("TWINS.CAT", catalogText("Twins", {entryOf("New", "NEW1.ZIP", "fresh"),
+                                             entryOf("Newer", "NEW2.ZIP", "fresher"),
+                                             entryOf("Same", "FIRST.ZIP", "alpha words"),
+                                             entryOf("Same", "THIRD.ZIP", "omega words and more")}));
+    fs::last_write_time(cats / "TWINS.CAT", fs::last_write_time(cats / "TWINS.CAT") + std::chrono::seconds(5));
+    seams::pressKey(find->query->HWindow, VK_DOWN);
+    seams::pressKey(find->results->HWindow, VK_RETURN);
+    seams::runPending();
+    // Read again first: the list now shows where the entry stands.
+    ASSERT_EQ(find->hits().size(), 1u);
+    EXPECT_EQ(find->hits()[0].place, 3);
+    EXPECT_TRUE(live<TDetailWnd>().empty());
+    EXPECT_NE(find->statusText().find("changed"), std::string::npos) << find->statusText();
+
+    find->results->SetSelIndex(0);
+    SetFocus(find->results->HWindow);
+    seams::pressKey(find->results->HWindow, VK_RETURN);
+    seams::runPending();
+    EXPECT_EQ(detailFiles(), (std::vector<std::string>{"THIRD.ZIP"}));
+}
+
+TEST_F(FindWndTest, AResultWhoseCatalogIsNoLongerListedOpensNothingAndSaysSo) {
+    write("UTIL.CAT", catalogText("Utilities", {entryOf("Zip fixer", "ZIPFIX.ZIP", "Repairs archives.")}));
+    write("MORE.CAT", catalogText("More", {entryOf("Unzip", "UNZIP.ZIP", "Opens archives.")}));
+    start();
+    openFind();
+    type("archives");
+    ASSERT_EQ(find->results->GetCount(), 2);
+    fs::remove(cats / "UTIL.CAT");
+    SendMessage(index().HWindow, WM_RESCAN);   // this frame does not tell the Find window
+    seams::runPending();
+    int row = -1;
+    for (std::size_t i = 0; i < find->hits().size(); ++i)
+        if (find->hits()[i].file.find("ZIPFIX") != std::string::npos) row = int(i);
+    ASSERT_GE(row, 0);
+    find->openResult(row);
+    seams::runPending();
+    EXPECT_TRUE(live<TCatalogWnd>().empty());
+    EXPECT_NE(find->statusText().find("no longer"), std::string::npos) << find->statusText();
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(FindWndTest, TheStatusLineTellsOfTheIndexKeptInMemoryWithoutABox) {
+    write("UTIL.CAT", catalogText("Utilities", {entryOf("Zip fixer", "ZIPFIX.ZIP", "Repairs archives.")}));
+    start();
+    // A cache folder that cannot be made: a file stands in its way.
+    write("../blocker", "a file");
+    openFind(root / "blocker" / "cache");
+    const std::string note = searchIndex->status().note;
+    ASSERT_FALSE(note.empty());
+    type("archives");
+    EXPECT_EQ(find->results->GetCount(), 1);
+    EXPECT_NE(find->statusText().find(note), std::string::npos) << find->statusText();
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(FindWndTest, WhileTheIndexIsBuiltTheStatusLineCountsTheCatalogs) {
+    for (int i = 0; i < 30; ++i) {
+        std::vector<harness::EntryText> entries;
+        for (int j = 0; j < 40; ++j) entries.push_back(entryOf("Title " + std::to_string(j), "F.ZIP", "word"));
+        write("C" + std::to_string(i) + ".CAT", catalogText("Catalog " + std::to_string(i), entries));
+    }
+    start();
+    searchIndex = std::make_unique<search::SearchIndex>((root / "cache").string());
+    find = new TFindWnd(frame, *searchIndex, frame->index);
+    ASSERT_NE(app->MakeWindow(find), nullptr);
+    // Each poll during the pass shows how far it is, in the form of the whole.
+    const std::regex progress("Indexing (catalogs|[0-9]+ of 30 catalogs)\u2026");
+    int polls = 0;
+    while (searchIndex->indexing() && polls < 10000) {
+        SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+        const std::string line = find->statusText();
+        if (line.rfind("Indexing", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(line, progress)) << line;
+        }
+        ++polls;
+    }
+    settle();
+    type("word");
+    EXPECT_EQ(find->statusText(), "1 200 matches in 30 catalogs (the first 500 shown)");
+    EXPECT_EQ(find->results->GetCount(), 500);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "framework/TBWindow.h"
+#include "framework/TStatic.h"
+#include "search/SearchIndex.h"
+#include "DocumentParts.h"
+#include "TFindQuery.h"
+#include "TFindResults.h"
+
+class TIdxWindow;
+
+// The one Find window: a query over every entry of every catalog, its
+// results as the user types, and the road from a result to its entry's
+// detail window through the entry's catalog window. The index is brought up
+// to date in the background when the window opens and after each rescan;
+// the window polls it meanwhile and never waits for it.
+class TFindWnd : public TBWindow {
+public:
+    static constexpr int queryId = 8030;
+    static constexpr int statusId = 8031;
+    static constexpr int resultsId = 8032;
+    static constexpr UINT pollTimer = 1;
+    static constexpr UINT pollMs = 150;
+    static constexpr long resultLimit = 500;
+    // The results list to its window, on Enter: open the selected result.
+    static constexpr UINT WM_OPENRESULT = WM_USER + 110;
+
+    // The index window is where the catalogs of the results are found.
+    TFindWnd(TWindowsObject* parent, search::SearchIndex& index, TIdxWindow* catalogs);
+
+    void GetWindowClass(WNDCLASS& wndClass) override;
+    const char* GetClassName() override;   // "TFindWnd"
+    void SetupWindow() override;
+
+    void WMSize(RTMessage msg) override;
+    void WMActivate(RTMessage msg) override;
+    void WMTimer(RTMessage msg);
+    void QueryNotify(RTMessage msg);
+    void ResultsNotify(RTMessage msg);
+    void WMOpenResult(RTMessage msg);
+
+    // The keyboard focus to the query (its text selected when asked), or to
+    // the results (the first one selected when none is).
+    void focusQuery(bool selectText);
+    void focusResults();
+    // Brings the index up to date with the catalogs directory, in the
+    // background, and follows it on the status line.
+    void indexCatalogs();
+    // Opens the result of that row of the results list.
+    void openResult(int row);
+
+    const std::vector<search::Hit>& hits() const { return hits_; }
+    std::string statusText() const { return status->GetText(); }
+
+    TFindQuery* query;
+    TStatic* status;
+    TFindResults* results;
+
+private:
+    void refill();
+    void show(search::Results found);
+    void showStatus();
+
+    search::SearchIndex& index_;
+    TIdxWindow* catalogs_;
+    DocumentParts parts_{"ICO_CATIDX", 0};
+    std::vector<search::Hit> hits_;
+    long total_ = 0;
+    long inCatalogs_ = 0;
+    search::Order order_ = search::Order::Relevance;
+    bool reverse_ = false;
+    bool polling_ = false;
+    int lastDone_ = -1;
+    std::string note_;   // what the last attempt to open a result met, until the next query
+};
