@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench clean test-sanitize fuzz
+.PHONY: all deps configure build test run bench clean test-sanitize fuzz package
 
 all: build
 
@@ -27,6 +27,11 @@ run: build
 	@mkdir -p $(BUILD)/demo-config
 	@printf '[General]\nCatDir=%s/%s/\n' "$(CURDIR)" "$(patsubst %/,%,$(SAMPLES))" > $(BUILD)/demo-config/morlevix.ini
 	XDG_CONFIG_HOME=$(CURDIR)/$(BUILD)/demo-config $(BUILD)/app/morlevix
+
+# A Debian package of the program: $(BUILD)/morlevix_<version>_<arch>.deb,
+# to install with `apt install ./$(BUILD)/morlevix_*.deb`.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/morlevix-*bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the program's icons and its splash bitmap and writes them as XPM.
+"""Draws the program's icons and its splash bitmap and writes them as XPM,
+and the program's icon for the desktop as PNG in the sizes it installs.
 
 Every picture uses the sixteen colours of the classic VGA palette and is built
-from a few drawing primitives below, so a change is made here and the XPM
-files are written again with `python3 draw.py` (run from any folder). The
-build only needs the XPM files, which are committed next to this script.
+from a few drawing primitives below, so a change is made here and the files
+are written again with `python3 draw.py` (run from any folder). The build
+only needs the written files, which are committed next to this script.
 """
 import os
+import struct
+import zlib
 
 # The sixteen VGA colours with the character each one has in the XPM text.
 PALETTE = [
@@ -140,6 +143,39 @@ class Canvas:
         lines += [r + "," for r in rows[:-1]] + [rows[-1]]
         lines.append("};")
         return "\n".join(lines) + "\n"
+
+    def png(self, size):
+        """The picture as a PNG of size x size pixels: each pixel made a block
+        of the next whole multiple of the size, then blocks averaged down, so
+        the edges of a size that is not a multiple come out even."""
+        up = -(-size // self.w)
+        while (self.w * up) % size:
+            up += 1
+        rgb = {ch: tuple(int(v[i:i + 2], 16) for i in (1, 3, 5)) for ch, v in PALETTE}
+        big = self.w * up
+        step = big // size
+        rows = []
+        for y in range(size):
+            row = bytearray([0])   # filter type: none
+            for x in range(size):
+                total = [0, 0, 0]
+                for by in range(y * step, (y + 1) * step):
+                    for bx in range(x * step, (x + 1) * step):
+                        r, g, b = rgb[self.cells[by // up][bx // up]]
+                        total[0] += r
+                        total[1] += g
+                        total[2] += b
+                n = step * step
+                row += bytes((t + n // 2) // n for t in total)
+            rows.append(bytes(row))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)   # 8-bit RGB
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
 
 def raised_tile(cv):
@@ -360,11 +396,19 @@ PICTURES = [
 ]
 
 
+# The program's icon as the desktop shows it, in the sizes installed under
+# share/icons/hicolor.
+DESKTOP_ICON_SIZES = [48, 256]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for symbol, note, draw in PICTURES:
         with open(os.path.join(here, symbol + ".xpm"), "w", newline="\n") as f:
             f.write(draw().xpm(symbol, note))
+    for size in DESKTOP_ICON_SIZES:
+        with open(os.path.join(here, "morlevix-%d.png" % size), "wb") as f:
+            f.write(ico_morlevix().png(size))
 
 
 if __name__ == "__main__":
