@@ -47,14 +47,20 @@ bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>&
 
 TFindWnd::TFindWnd(TWindowsObject* parent, search::SearchIndex& index, TIdxWindow* catalogs)
     : TBWindow(parent, "Find"), index_(index), catalogs_(catalogs) {
+    // Six columns want more room than a child's usual share of the frame.
+    RECT area;
+    if (parent && GetClientRect(parent->HWindow, &area) && area.right > 0 && area.bottom > 0) {
+        Attr.W = area.right * 9 / 10;
+        Attr.H = area.bottom * 8 / 10;
+    }
     query = new TFindQuery(this, queryId, kMargin, kMargin, 200, kQueryHeight);
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
-    results->AddColumn("Title", 260);
+    results->AddColumn("Title", 300);
     results->AddColumn("File", 110);
-    results->AddColumn("Catalog", 170);
-    results->AddColumn("Date", 80);
-    results->AddColumn("Downloads", 80);
+    results->AddColumn("Catalog", 190);
+    results->AddColumn("Date", 90);
+    results->AddColumn("Downloads", 90);
     results->AddColumn("Size", 0);
     Respond(WM_TIMER, &TFindWnd::WMTimer);
     Respond(ID_FIRST + queryId, &TFindWnd::QueryNotify);
