@@ -17,6 +17,9 @@ constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 constexpr char kCtrlZ = 0x1A;
 
+// Behind the buffer's end, for findLineFeed.
+constexpr std::size_t kSearchSlack = 16;
+
 // Shared by every file object, as print's formatting buffer always was.
 char printBuffer[256];
 
@@ -50,7 +53,8 @@ void FileBase::open(const char* mode) {
     sawZero_ = false;
     readPos_ = readEnd_ = lastPos_ = lastBytes_ = 0;
     if (stream_ && access_ == 1) {
-        readBuffer_ = new char[kReadBufferSize];
+        // Zeroed, spare room included: a line search may look into it.
+        readBuffer_ = new char[kReadBufferSize + kSearchSlack]();
     }
 }
 

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A named file behind a buffered stream. Mode "r" reads in DOS text mode:
 // CR bytes are dropped and a Ctrl-Z byte ends the file.
 class FileBase {
@@ -77,6 +81,27 @@ private:
     bool sawZero_ = false;
 };
 
+// The first line feed among the `span` bytes at `at`, or null. Lines are
+// short, and sixteen bytes at a time in place beat a call per line; a search
+// may look up to 15 bytes past the span, which the read buffer keeps as
+// spare room behind its end.
+inline const char* findLineFeed(const char* at, std::size_t span) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (std::size_t i = 0; i < span; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if (hits != 0) {
+            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(hits));
+            return k < span ? at + k : nullptr;
+        }
+    }
+    return nullptr;
+#else
+    return static_cast<const char*>(std::memchr(at, '\n', span));
+#endif
+}
+
 inline FileBase::Piece FileBase::take(std::size_t at, std::size_t bytes) {
     lastPos_ = at;
     lastBytes_ = bytes;
@@ -93,8 +118,8 @@ inline bool FileBase::readPiece(std::size_t room, Piece& piece) {
     if (room != 0 && available != 0) {
         const char* at = readBuffer_ + readPos_;
         const std::size_t span = available < room ? available : room;
-        if (const void* lf = std::memchr(at, '\n', span)) {
-            piece = take(readPos_, static_cast<std::size_t>(static_cast<const char*>(lf) - at) + 1);
+        if (const char* lf = findLineFeed(at, span)) {
+            piece = take(readPos_, static_cast<std::size_t>(lf - at) + 1);
             return true;
         }
         if (available >= room) {
