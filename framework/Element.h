@@ -117,6 +117,15 @@ public:
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
 bool dispatching();   // program code is on the stack
+// Serves the window system's own events (mapping, exposure, geometry) until
+// a window just shown is on the screen, for at most half a second; nothing
+// of the program's runs meanwhile: no posted message, no timer tick, no size
+// message, no close, no input. A response that shows a window and works on
+// before it returns (a progress box) can then paint it.
+void exposeNow(QWidget* window);
+bool windowSystemOnly();   // inside exposeNow
+// A size check that came while only the window system was served.
+void deferSizeCheck(HWND hwnd);
 // Makes an MDI child the active one and gives it the keyboard focus, so that
 // the frame's next activation does not fall back on the child that had it.
 void activateChild(QMdiSubWindow* sub);

@@ -226,7 +226,8 @@ void widgetResized(QWidget* widget) {
     QTimer::singleShot(0, state->widget.data(), [h = state->hwnd] {
         if (ElementState* s = stateOf(h)) {
             s->sizeCheckPending = false;
-            sendSizeIfChanged(s);
+            if (windowSystemOnly()) deferSizeCheck(h);
+            else sendSizeIfChanged(s);
         }
     });
 }
@@ -244,6 +245,7 @@ bool closeRequested(HWND hwnd) {
     ElementState* state = stateOf(hwnd);
     if (!state || state->destroying) return true;
     if (state->outer && !state->outer->isEnabled()) return true;   // a disabled window is not closed
+    if (windowSystemOnly()) return true;   // the program is inside a response that has not returned
     dispatchTo(state->object, WM_CLOSE, 0, 0);
     return true;
 }

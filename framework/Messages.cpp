@@ -8,7 +8,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <algorithm>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <memory>
 #include <optional>
 #include "Element.h"
@@ -219,6 +223,40 @@ void ensureWake() {
     if (wakePosted || fifo.empty() || !QCoreApplication::instance()) return;
     wakePosted = true;
     QCoreApplication::postEvent(dispatcher(), new QEvent(kWake));
+}
+
+namespace {
+int windowSystemDepth = 0;
+std::vector<HWND> deferredSizeChecks;
+}  // namespace
+
+bool windowSystemOnly() { return windowSystemDepth > 0; }
+
+void deferSizeCheck(HWND hwnd) {
+    if (std::find(deferredSizeChecks.begin(), deferredSizeChecks.end(), hwnd) == deferredSizeChecks.end())
+        deferredSizeChecks.push_back(hwnd);
+}
+
+void exposeNow(QWidget* window) {
+    if (!window || !window->isVisible() || window->testAttribute(Qt::WA_Mapped)) return;
+    ++pumpDepth;
+    ++windowSystemDepth;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    QPointer<QWidget> guard(window);
+    while (guard && guard->isVisible() && !guard->testAttribute(Qt::WA_Mapped) &&
+           std::chrono::steady_clock::now() < giveUp) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (guard && !guard->testAttribute(Qt::WA_Mapped))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    --windowSystemDepth;
+    --pumpDepth;
+    if (windowSystemDepth > 0) return;
+    std::vector<HWND> checks;
+    checks.swap(deferredSizeChecks);
+    for (HWND h : checks)
+        if (Element* e = find(h); e && e->widget) widgetResized(e->widget);
+    ensureWake();
 }
 
 void serveWake() {

@@ -29,6 +29,8 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs) {
         timer = new QTimer;
         // A tick is a message made when the queue is served, dispatched at once.
         QObject::connect(timer, &QTimer::timeout, [hwnd, id] {
+            // A tick that comes while only the window system is served is lost, as ticks are.
+            if (windowSystemOnly()) return;
             if (ElementState* s = stateOf(hwnd)) dispatchTo(s->object, WM_TIMER, WPARAM(id), 0);
         });
     }

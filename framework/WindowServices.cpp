@@ -275,7 +275,12 @@ bool UpdateWindow(HWND hwnd) {
     Element* e = find(hwnd);
     if (!e || !e->outer) return false;
     showPendingTexts(e);
-    if (e->outer->isVisible()) e->outer->repaint();
+    if (!e->outer->isVisible()) return true;
+    // A window shown inside a response that has not returned yet is not on
+    // the screen until the window system has mapped it; until then a paint
+    // reaches nothing.
+    exposeNow(e->outer->window());
+    e->outer->repaint();
     return true;
 }
 

@@ -82,6 +82,10 @@ void TCatalogWnd::WMBuildIndex(RTMessage) {
     const HWND boxWindow = box->HWindow;
     ShowWindow(boxWindow, SW_SHOWNORMAL);
     EnableWindow(HWindow, false);
+    // The build does not return to the message loop: the window and the box
+    // are drawn now, before the first entry, or not until it is over.
+    UpdateWindow(HWindow);
+    UpdateWindow(boxWindow);
 
     progress_.attach(boxWindow);
     const bool opened = catalog->open(HWindow, &progress_);

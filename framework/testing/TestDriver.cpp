@@ -47,7 +47,10 @@ int TestDriver::runDialog(TWindowsObject& dialog) {
 }
 
 DWORD TestDriver::tickCount() {
-    return state.testClock ? state.clock : windowSystemDriver().tickCount();
+    if (!state.testClock) return windowSystemDriver().tickCount();
+    const DWORD now = state.clock;
+    state.clock += state.stepPerRead;
+    return now;
 }
 
 void TestDriver::waitUntilTick(DWORD deadline) {

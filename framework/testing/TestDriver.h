@@ -31,6 +31,7 @@ public:
         seams::DialogAnswer dialogAnswer;
         bool testClock = false;
         DWORD clock = 0;
+        DWORD stepPerRead = 0;   // the test clock moves on by this at each reading
         std::function<void(DWORD)> onWait;
         int refuseTimers = 0;
         int failCreations = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -48,6 +49,7 @@ void useTestClock(DWORD start, std::function<void(DWORD deadline)> onWait) {
     seamState().onWait = std::move(onWait);
 }
 void advanceTestClock(DWORD ms) { seamState().clock += ms; }
+void advanceTestClockOnRead(DWORD ms) { seamState().stepPerRead = ms; }
 void useRealClock() {
     seamState().testClock = false;
     seamState().onWait = nullptr;
@@ -130,6 +132,45 @@ void doubleClickLine(HWND listBox, int index) {
 void clickButton(HWND dialog, int id) {
     if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(GetDlgItem(dialog, id)))) button->click();
 }
+
+namespace {
+
+std::vector<PaintRecord>& paints() {
+    static std::vector<PaintRecord> records;
+    return records;
+}
+
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        Element* element = elementOfWidget(widget);
+        if (!element) return false;
+        std::string text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text().toStdString();
+        paints().push_back({element->hwnd, element->controlId, text});
+        return false;
+    }
+};
+
+}  // namespace
+
+void recordPaints(bool on) {
+    ensureWindowSystem();
+    static PaintWatch* watch = nullptr;
+    if (on && !watch) {
+        watch = new PaintWatch;
+        qApp->installEventFilter(watch);
+    } else if (!on && watch) {
+        qApp->removeEventFilter(watch);
+        delete watch;
+        watch = nullptr;
+    }
+    paints().clear();
+}
+
+const std::vector<PaintRecord>& paintsRecorded() { return paints(); }
 
 void clickTitleBar(HWND child) {
     Element* e = find(child);
@@ -315,6 +356,7 @@ void runPending() {
 
 void reset() {
     ensureWindowSystem();
+    recordPaints(false);
     // Every window that is nobody's child, newest first; their children go with them.
     std::vector<HWND> handles = liveHandles();
     std::sort(handles.rbegin(), handles.rend());

@@ -33,6 +33,9 @@ void answerDialogs(DialogAnswer answer);        // empty function: run them for 
 // deadline at once, calling onWait(deadline) first.
 void useTestClock(DWORD start, std::function<void(DWORD deadline)> onWait = {});
 void advanceTestClock(DWORD ms);
+// The test clock moves on by ms each time it is read, as time passes while
+// the program works (0: it stands still between waits).
+void advanceTestClockOnRead(DWORD ms);
 void useRealClock();
 
 // The next n timer requests are refused; the next n element creations fail.
@@ -59,6 +62,16 @@ void clickButton(HWND dialog, int id);
 
 // A click on the title bar of a child window of the frame, as the user gives it.
 void clickTitleBar(HWND child);
+
+// What reached the screen: each paint of a window from the moment recording
+// starts, with the text a static text showed then (empty for other windows).
+struct PaintRecord {
+    HWND window;      // the window or dialog item painted
+    int controlId;    // its control id (0 for windows)
+    std::string text;
+};
+void recordPaints(bool on);
+const std::vector<PaintRecord>& paintsRecorded();
 
 // A title-bar close, as the user gives it.
 void closeByUser(HWND window);
