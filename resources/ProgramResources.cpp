@@ -106,6 +106,7 @@ const ResourceTable& programResources()
         "MAIN_ACCEL",
         {
             {VK_F1, FVIRTKEY, 901},
+            {'F', FVIRTKEY | FCONTROL, 8010},
         }};
 
     static const ResourceTable table{

@@ -56,15 +56,6 @@ void typeText(HWND edit, const std::string& text) {
     }
 }
 
-void pressControlKey(HWND target, WPARAM virtualKey) {
-    QWidget* w = widgetOf(target);
-    if (!w) return;
-    QString text;
-    int key = qtKeyOf(virtualKey, &text);
-    if (!key) return;
-    sendKey(w, key, Qt::ControlModifier, QString());
-}
-
 std::vector<std::string> columnTitles(HWND listView) {
     std::vector<std::string> out;
     if (ReportView* view = reportOf(listView))

@@ -10,8 +10,6 @@ namespace seams {
 // Types the text (UTF-8) into the window with the keyboard focus's keys: one
 // key press per character, sent to the given edit field.
 void typeText(HWND edit, const std::string& text);
-// A key pressed with Ctrl held, sent to the given window.
-void pressControlKey(HWND target, WPARAM virtualKey);
 
 // A report list as shown: its column titles, its rows' cells (UTF-8), the
 // column whose order the header shows (-1: none).

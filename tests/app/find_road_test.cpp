@@ -68,7 +68,7 @@ protected:
     // Ctrl+F pressed in that window; the index's pass is let finish.
     TFindWnd* ctrlF(HWND where) {
         SetFocus(where);
-        seams::pressControlKey(where, 'F');
+        seams::typeKey('F', FCONTROL);
         seams::runPending();
         TFindWnd* find = frame->findWindow();
         if (find) settle(find);
@@ -100,6 +100,50 @@ protected:
     TMainFrame* frame = nullptr;
     HWND frameWindow = 0;
 };
+
+TEST_F(FindRoadTest, CtrlFTypeDownEnterOpensTheRightEntryOfTwoWithTheSameTitle) {
+    TIdxWindow* index = frame->indexWindow();
+    TFindWnd* find = ctrlF(index->list->HWindow);
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(GetFocus(), find->query->HWindow);
+    EXPECT_EQ(frame->searchIndex()->databasePath().rfind((cache / "morlevix").string(), 0), 0u)
+        << frame->searchIndex()->databasePath();
+
+    seams::typeText(find->query->HWindow, "sectors");
+    seams::runPending();
+    ASSERT_EQ(find->results->GetCount(), 1);
+    EXPECT_EQ(find->statusText(), "1 match in 1 catalog");
+    seams::pressKey(find->query->HWindow, VK_DOWN);
+    seams::pressKey(find->results->HWindow, VK_RETURN);
+    seams::runPending();
+    ASSERT_EQ(live<TCatalogWnd>().size(), 1u);
+    EXPECT_EQ(detailFiles(), (std::vector<std::string>{"DOCTOR2.ZIP"}));
+    TDetailWnd* detail = live<TDetailWnd>().front();
+    ASSERT_NE(detail->panel, nullptr);
+    char text[64] = {};
+    GetDlgItemText(detail->panel->HWindow, 8014, text, sizeof text);
+    EXPECT_STREQ(text, "[70002,33]");
+
+    // Ctrl+F from the catalog window and from the detail window: the same
+    // Find window comes back, the query ready to be typed over.
+    TCatalogWnd* catalog = live<TCatalogWnd>().front();
+    for (HWND where : {catalog->list->HWindow, detail->list->HWindow}) {
+        EXPECT_EQ(ctrlF(where), find);
+        EXPECT_EQ(live<TFindWnd>().size(), 1u);
+        EXPECT_EQ(GetFocus(), find->query->HWindow);
+    }
+    seams::typeText(find->query->HWindow, "clusters");
+    seams::runPending();
+    EXPECT_EQ(find->query->GetText(), "clusters");   // the old text was selected
+    ASSERT_EQ(find->results->GetCount(), 1);
+    seams::doubleClickRow(find->results->HWindow, 0);
+    seams::runPending();
+    std::vector<std::string> files = detailFiles();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"DOCTOR.ZIP", "DOCTOR2.ZIP"}));
+    EXPECT_EQ(live<TCatalogWnd>().size(), 1u);
+    EXPECT_TRUE(seams::boxesShown().empty());
+}
 
 TEST_F(FindRoadTest, TheMenuOpensItAndARescanBringsTheIndexUpToDate) {
     ASSERT_TRUE(seams::chooseMenuItem(frameWindow, CM_FINDALL));
