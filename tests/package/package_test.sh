@@ -29,6 +29,14 @@ for f in bin/morlevix share/morlevix/MORLEVIX.HLP share/man/man1/morlevix.1.gz \
          share/metainfo/org.morlevix.morlevix.metainfo.xml; do
   [ -f "$root/usr/$f" ] || fail "the package has no /usr/$f"
 done
+for size in 48 256; do
+  # A PNG's width and height, four bytes each, stand right after its 16-byte start.
+  dims=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/${size}x$size/apps/morlevix.png" | tr -d ' \n')
+  [ "$dims" = "$(printf '%08x%08x' "$size" "$size")" ] || fail "the ${size}x$size icon is $dims"
+done
+# The metainfo together with what it names: the desktop entry, the program.
+appstreamcli validate-tree --no-net --pedantic "$root" >"$work/tree.log" 2>&1 ||
+  { cat "$work/tree.log"; fail "appstreamcli validate-tree"; }
 if readelf -S "$root/usr/bin/morlevix" | grep -q -e '\.symtab' -e '\.debug_'; then
   fail "the program is not stripped"
 fi
