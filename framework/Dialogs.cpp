@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 #include "BorButton.h"
@@ -117,12 +118,15 @@ bool buildDialog(ElementState* state, TWindowsObject* object, const char* resour
         if (!dialog->isEnabled()) dialog->setEnabled(true);
         dialog->setModal(modal);
         dialog->resize(width, height);
-        // Centred over the owner (or the screen); the program may move it.
-        QRect over = owner ? owner->frameGeometry()
-                           : QRect(0, 0, screenWidth(), screenHeight());
-        QRect outer = dialog->frameGeometry();
-        dialog->move(over.x() + (over.width() - outer.width()) / 2,
-                     over.y() + (over.height() - outer.height()) / 2);
+        // At the template's place, counted from the parent's client area (from
+        // the screen's corner without a parent), but never off the screen; the
+        // program may move it.
+        QPoint at(r.left, r.top);
+        if (Element* p = stateOf(object->Parent)) at += clientOrigin(p);
+        const QRect outer = dialog->frameGeometry();
+        at.setX(std::max(0, std::min(at.x(), screenWidth() - outer.width())));
+        at.setY(std::max(0, std::min(at.y(), screenHeight() - outer.height())));
+        dialog->move(at);
         w = dialog;
         state->kind = Kind::PopupDialog;
     }

@@ -151,6 +151,7 @@ void flushDeletions();
 // from the last one sent.
 void sendSizeIfChanged(ElementState* state);
 void clientSize(Element* element, int& width, int& height);
+QPoint clientOrigin(Element* element);   // the client area's corner on the screen
 void activationChanged(HWND frame, HWND previous, HWND current);
 
 // The message queue and the main loop's state.

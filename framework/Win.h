@@ -135,6 +135,7 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 
 struct RECT { int left = 0, top = 0, right = 0, bottom = 0; };
+struct POINT { int x = 0, y = 0; };
 
 struct MSG {
     HWND hwnd = 0;
@@ -187,6 +188,7 @@ bool IsIconic(HWND hwnd);
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);
 bool GetWindowRect(HWND hwnd, RECT* rect);   // screen coordinates, frame included
 bool GetClientRect(HWND hwnd, RECT* rect);   // left and top 0
+bool ClientToScreen(HWND hwnd, POINT* point);   // a point of the client area, on the screen
 bool BringWindowToTop(HWND hwnd);
 bool UpdateWindow(HWND hwnd);                // repaint now
 HWND SetFocus(HWND hwnd);                    // returns the window that had it

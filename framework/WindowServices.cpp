@@ -1,6 +1,7 @@
 // The window services the program calls directly: showing, enabling, moving,
 // rectangles, focus, texts and dialog items.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,15 @@ std::string currentText(Element* e) {
     if (now == e->shown) return e->text;
     QByteArray typed = now.toUtf8();   // the user changed it
     return std::string(typed.constData(), std::size_t(typed.size()));
+}
+
+QPoint clientOrigin(Element* e) {
+    if (!e || !e->widget) return QPoint();
+    QWidget* client = e->widget;
+    if (e->kind == Kind::Frame && e->object)
+        if (QMdiArea* area = static_cast<ElementState*>(e)->area) client = area;
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(client)) client = scroll->viewport();
+    return client->mapToGlobal(QPoint(0, 0));
 }
 
 namespace {
@@ -260,6 +270,15 @@ bool GetClientRect(HWND hwnd, RECT* rect) {
     int w = 0, h = 0;
     clientSize(e, w, h);
     *rect = RECT{0, 0, w, h};
+    return true;
+}
+
+bool ClientToScreen(HWND hwnd, POINT* point) {
+    Element* e = find(hwnd);
+    if (!e || !point) return false;
+    const QPoint origin = clientOrigin(e);
+    point->x += origin.x();
+    point->y += origin.y();
     return true;
 }
 
