@@ -1,0 +1,139 @@
+// The Find window's speed, offscreen: from one typed key to the refilled
+// results list (the query run on the index and up to 500 rows shown), over
+// an index of 100 000 entries in 200 catalogs. Target: at most 50 ms.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/CatalogGenerator.h"
+#include "framework/TApplication.h"
+#include "framework/TMDIFrame.h"
+#include "framework/testing/ControlSeams.h"
+#include "framework/testing/TestSeams.h"
+#include "resources/ProgramResources.h"
+#include "search/SearchIndex.h"
+#include "windows/TFindWnd.h"
+#include "windows/TIdxWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCatalogs = 200;
+constexpr long kEntriesEach = 500;
+
+struct World {
+    fs::path root;
+    TApplication* app = nullptr;
+    TMDIFrame* frame = nullptr;
+    TIdxWindow* index = nullptr;
+    std::unique_ptr<search::SearchIndex> search;
+    TFindWnd* find = nullptr;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+void makeCatalogs(const fs::path& dir) {
+    fs::create_directories(dir);
+    for (int i = 0; i < kCatalogs; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "C%03d.CAT", i);
+        CatalogGenerator::write((dir / name).string(), kEntriesEach, CatalogGenerator::kDefaultSeed + i);
+    }
+}
+
+// The query stands at `before`; the key typed makes it `before` + `key`.
+void BM_KeystrokeToResults(benchmark::State& state, std::string before, char key) {
+    World& w = world();
+    TEdit& query = *w.find->query;
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        query.SetText(before.c_str());
+        seams::runPending();
+        state.ResumeTiming();
+        seams::typeText(query.HWindow, std::string(1, key));
+        seams::runPending();   // painting included
+        rows = w.find->results->GetCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The same query on the index alone, without the window: what the list costs
+// is the difference.
+void BM_QueryAlone(benchmark::State& state, std::string query) {
+    long rows = 0;
+    for (auto _ : state) rows = long(world().search->find(query, search::Order::Relevance, false, 500).hits.size());
+    state.counters["rows"] = double(rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    char pattern[] = "/tmp/morlevix-find-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    World& w = world();
+    w.root = pattern;
+    fs::create_directories(w.root / "config");
+    setenv("XDG_CONFIG_HOME", (w.root / "config").c_str(), 1);
+    makeCatalogs(w.root / "cats");
+    std::ofstream(w.root / "config" / "morlevix.ini") << "[General]\nCatDir=" << (w.root / "cats").string()
+                                                      << "/\n";
+
+    InitWindowSystem(argc, argv);
+    registerProgramResources();
+    seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+    seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+    TApplication app("Find bench", nullptr, nullptr, "", SW_SHOWNORMAL);
+    w.app = &app;
+    w.frame = new TMDIFrame("Find bench", "MAIN_MENU");
+    app.MakeWindow(w.frame);
+    ShowWindow(w.frame->HWindow, SW_SHOWNORMAL);
+    w.index = new TIdxWindow(w.frame, "Available catalogs");
+    app.MakeWindow(w.index);
+    w.search = std::make_unique<search::SearchIndex>((w.root / "cache").string());
+    w.find = new TFindWnd(w.frame, *w.search, w.index);
+    app.MakeWindow(w.find);
+    w.search->waitForUpdate();
+    SendMessage(w.find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+    seams::runPending();
+
+    struct Case { const char* name; const char* before; char key; };
+    const Case cases[] = {
+        {"first letter (m)", "", 'm'},            // a prefix of many words: the first 500 of many
+        {"second letter (mo)", "m", 'o'},
+        {"whole word (modem)", "mode", 'm'},
+        {"second word (small d)", "small ", 'd'},
+        {"file name (file:zip)", "file:zi", 'p'},
+        {"common word (disk)", "dis", 'k'},
+        {"nothing found (zzzz)", "zzz", 'z'},
+    };
+    for (const Case& c : cases) {
+        benchmark::RegisterBenchmark(c.name, BM_KeystrokeToResults, std::string(c.before), c.key)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
+        benchmark::RegisterBenchmark((std::string(c.name) + ", query alone").c_str(), BM_QueryAlone,
+                                     std::string(c.before) + c.key)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+
+    DestroyWindow(w.frame->HWindow);
+    seams::runPending();
+    w.search.reset();
+    std::error_code ignored;
+    fs::remove_all(w.root, ignored);
+    return 0;
+}
