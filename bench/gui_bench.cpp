@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -100,7 +101,7 @@ void BM_CatalogWindowOpen(benchmark::State& state) {
     const std::string& path = bigCatalog();
     World& w = world();
     TCatalog catalog(CatalogGenerator::kTitle, path.c_str());
-    double responseMs = 0, restMs = 0;
+    double responseMs = 0, restMs = 0, closeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto* window = new TCatalogWnd(w.frame, &catalog);
@@ -130,14 +131,23 @@ void BM_CatalogWindowOpen(benchmark::State& state) {
             state.SkipWithError("the list was not filled");
             return;
         }
+        // The window's close (outside the timed open): the catalog's close,
+        // the list's lines and the window itself, and the first larger
+        // allocation after them, which pays for what a close left undone.
+        const auto closing = std::chrono::steady_clock::now();
         DestroyWindow(handle);
         seams::runPending();
+        void* next = std::malloc(100 << 10);
+        benchmark::DoNotOptimize(next);
+        std::free(next);
+        closeMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closing).count();
         state.ResumeTiming();
     }
     state.counters["entries"] = double(kEntries);
     const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["response_ms"] = responseMs / runs;
     state.counters["rest_ms"] = restMs / runs;
+    state.counters["close_ms"] = closeMs / runs;
 }
 
 // The index build writing its count into a real progress box.
@@ -243,7 +253,7 @@ public:
         const double alone = timeOf("BM_IndexBuildAlone");
         const double window = timeOf("BM_CatalogWindowOpen");
         if (alone > 0 && window > 0)
-            std::printf("catalog window open / index build alone = %.2f (target <= 1.5)\n",
+            std::printf("catalog window open / index build alone = %.2f (target <= 1.3)\n",
                         window / alone);
     }
 

@@ -53,8 +53,7 @@ void FileBase::open(const char* mode) {
     sawZero_ = false;
     readPos_ = readEnd_ = lastPos_ = lastBytes_ = 0;
     if (stream_ && access_ == 1) {
-        // Zeroed, spare room included: a line search may look into it.
-        readBuffer_ = new char[kReadBufferSize + kSearchSlack]();
+        readBuffer_ = new char[kReadBufferSize + kSearchSlack];
     }
 }
 
@@ -208,6 +207,8 @@ bool FileBase::refill() {
         if (zero) sawZero_ = true;
         if (ctrlZ) ended_ = true;   // nothing at or after a Ctrl-Z byte is ever read
         readEnd_ = keep + left;
+        // A line search may look a little past the end: it finds bytes written there.
+        std::memset(readBuffer_ + readEnd_, 0, kSearchSlack);
         // A read of CRs only leaves nothing; the file may still hold more.
         if (left != 0 || ended_) return left != 0;
     }
