@@ -82,11 +82,13 @@ void CatalogArena::newChunk(std::size_t atLeast) {
     chunks_ = chunk;
     textTop_ = static_cast<char*>(memory) + sizeof(Chunk);
     objectBottom_ = static_cast<char*>(memory) + bytes;
+    CATALOG_ARENA_UNUSABLE(textTop_, static_cast<std::size_t>(objectBottom_ - textTop_));
 }
 
 char* CatalogArena::moveText(char* text, std::size_t used, std::size_t more) {
     char* const old = text;
     newChunk(used + more);
+    CATALOG_ARENA_USABLE(textTop_, used);
     if (used != 0) std::memcpy(textTop_, old, used);
     return textTop_;
 }
@@ -100,6 +102,7 @@ void* CatalogArena::object(std::size_t size, std::size_t align) {
                 const std::uintptr_t at = (bottom - size) & ~(static_cast<std::uintptr_t>(align) - 1);
                 if (at >= top) {
                     objectBottom_ = reinterpret_cast<char*>(at);
+                    CATALOG_ARENA_USABLE(objectBottom_, size);
                     return objectBottom_;
                 }
             }
@@ -112,6 +115,7 @@ void* CatalogArena::object(std::size_t size, std::size_t align) {
 void CatalogArena::release() {
     while (chunks_) {
         Chunk* previous = chunks_->previous;
+        CATALOG_ARENA_USABLE(chunks_, chunks_->bytes);
         if (chunks_->mapped) {
             munmap(chunks_, chunks_->bytes);
         } else {

@@ -3,6 +3,24 @@
 #include <functional>
 #include <utility>
 
+// Under AddressSanitizer the free part of a chunk is marked unusable, so that
+// a write past what was asked for is caught here as it is on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define CATALOG_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CATALOG_ARENA_ASAN 1
+#endif
+#endif
+#if defined(CATALOG_ARENA_ASAN)
+#include <sanitizer/asan_interface.h>
+#define CATALOG_ARENA_USABLE(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
+#define CATALOG_ARENA_UNUSABLE(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
+#else
+#define CATALOG_ARENA_USABLE(at, bytes) static_cast<void>(0)
+#define CATALOG_ARENA_UNUSABLE(at, bytes) static_cast<void>(0)
+#endif
+
 // The storage of one built catalog: its entries and their texts, carved from
 // large chunks taken straight from the system and given back together when
 // the catalog closes. Texts grow up from a chunk's start and entry objects
@@ -22,8 +40,9 @@ public:
     // and not yet finished: the text's start, moved to a new chunk together
     // with those bytes when the present chunk is too full.
     char* room(char* text, std::size_t used, std::size_t more) {
-        if (more <= static_cast<std::size_t>(objectBottom_ - (text + used))) return text;
-        return moveText(text, used, more);
+        if (more > static_cast<std::size_t>(objectBottom_ - (text + used))) text = moveText(text, used, more);
+        CATALOG_ARENA_USABLE(text + used, more);
+        return text;
     }
 
     // The text being written ends at `end`; what follows it is free again.
