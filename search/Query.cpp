@@ -1,5 +1,6 @@
 #include "search/Query.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -56,12 +57,6 @@ bool hasTokenCharacter(std::string_view text) {
     return false;
 }
 
-std::size_t codePoints(std::string_view text) {
-    std::size_t n = 0;
-    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
 // A full-text phrase: the text in double quotes, its own quotes doubled, so
 // nothing in it is ever read as an operator.
 std::string phrase(std::string_view text) {
@@ -71,6 +66,20 @@ std::string phrase(std::string_view text) {
         out += c;
     }
     return out + "\"";
+}
+
+// The three-character pieces of a text, each once.
+std::vector<std::string> trigrams(std::string_view text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(text.size());
+    std::vector<std::string> pieces;
+    for (std::size_t k = 0; k + 3 < starts.size(); ++k) {
+        std::string piece(text.substr(starts[k], starts[k + 3] - starts[k]));
+        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(std::move(piece));
+    }
+    return pieces;
 }
 
 std::string likePattern(std::string_view text) {
@@ -176,7 +185,8 @@ public:
 private:
     struct Pending {
         std::string expression;
-        bool word;   // a word rather than a phrase: open to a prefix
+        bool word;       // a word rather than a phrase: open to a prefix
+        bool anywhere;   // not limited to one field
     };
 
     // Reads a run of characters up to a blank.
@@ -268,10 +278,10 @@ private:
         const bool fileName = prefix && !column && std::strcmp(prefix, "file:") == 0;
         if (fileName) {
             if (value.empty()) return;
-            if (codePoints(value) >= 3) {
-                join(negated ? query_.excludedNames : query_.names, phrase(value), negated ? " OR " : " AND ");
-            } else {
-                (negated ? query_.excludedNameLikes : query_.nameLikes).push_back(likePattern(value));
+            (negated ? query_.excludedNameLikes : query_.nameLikes).push_back(likePattern(value));
+            // The pieces narrow the search down; only the LIKE can exclude.
+            if (!negated) {
+                for (const std::string& piece : trigrams(value)) join(query_.names, phrase(piece), " AND ");
             }
             return;
         }
@@ -283,7 +293,7 @@ private:
             lastPositive_ = -1;
             return;
         }
-        positives_.push_back({expression, !isPhrase});
+        positives_.push_back({expression, !isPhrase, column == nullptr});
         lastPositive_ = static_cast<int>(positives_.size()) - 1;
     }
 
@@ -292,7 +302,10 @@ private:
         if (lastPositive_ >= 0 && lastPositive_ == static_cast<int>(positives_.size()) - 1 &&
             positives_.back().word)
             positives_.back().expression += "*";
-        for (const Pending& p : positives_) join(query_.words, p.expression, " AND ");
+        for (const Pending& p : positives_) {
+            join(query_.words, p.expression, " AND ");
+            (p.anywhere ? query_.anywhere : query_.fielded).push_back(p.expression);
+        }
     }
 
     std::string text_;

@@ -20,10 +20,14 @@ struct Query {
 
     std::string words;           // FTS5 expression every match must meet, or ""
     std::string excludedWords;   // FTS5 expression no match may meet, or ""
-    // file: texts, each found anywhere in the file name; the trigram table
-    // answers texts of three characters and more, a LIKE the shorter ones.
-    std::string names;           // FTS5 expression over the trigram table, or ""
-    std::string excludedNames;
+    // The words' own terms that may match in any field, each as it stands
+    // in words: what the index ranks by the fields they meet in.
+    std::vector<std::string> anywhere;
+    std::vector<std::string> fielded;   // and those of one field
+    // file: texts, each found anywhere in the file name: a LIKE decides; for
+    // texts of three characters and more the trigram table finds the
+    // candidates first (names: every piece of three characters, or "").
+    std::string names;
     std::vector<std::string> nameLikes;           // LIKE patterns, wildcards escaped with '\'
     std::vector<std::string> excludedNameLikes;
     std::optional<long> after, before;            // sortable dates, yyyymmdd, both exclusive
@@ -33,8 +37,7 @@ struct Query {
     // blanks, words without a letter or digit).
     bool selectsNothing() const {
         return words.empty() && names.empty() && nameLikes.empty() && !after && !before &&
-               bounds.empty() && excludedWords.empty() && excludedNames.empty() &&
-               excludedNameLikes.empty();
+               bounds.empty() && excludedWords.empty() && excludedNameLikes.empty();
     }
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -32,13 +33,17 @@ constexpr int kPlaceBits = 24;
 constexpr long long kPlaceMask = (1LL << kPlaceBits) - 1;
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyMilliseconds = 5000;
 constexpr const char* kDatabaseName = "search.sqlite";
 
-// Entries hold the texts once; the full-text tables index them without a copy
-// of their own (external content), so deleting a catalog's entries from them
-// means handing the old texts back.
+// Entries hold the texts a match shows. The words table indexes them and the
+// description without keeping a copy (contentless), so its rows cannot be
+// taken out one by one: a catalog indexed again gets a new id, and the rows
+// of its old id stay behind, dead, left out of every search, until they
+// outweigh the living ones and the index is built anew. The names table knows
+// which three-letter pieces a file name holds, not where: it narrows a file:
+// search down, a LIKE on the name decides.
 constexpr const char* kSchema = R"(
 CREATE TABLE catalogs(
     id INTEGER PRIMARY KEY,
@@ -46,14 +51,20 @@ CREATE TABLE catalogs(
     title TEXT,              -- NULL: the file is no catalog (no header line)
     size INTEGER NOT NULL, mtime INTEGER NOT NULL, inode INTEGER NOT NULL,
     entries INTEGER NOT NULL);
+CREATE TABLE dead(id INTEGER PRIMARY KEY, entries INTEGER NOT NULL);
 CREATE TABLE entries(
     id INTEGER PRIMARY KEY,
-    owner TEXT, file TEXT, title TEXT, keywords TEXT, description TEXT,
+    owner TEXT, file TEXT, title TEXT, keywords TEXT,
     date TEXT, datekey INTEGER, downloads TEXT, bytes TEXT, dcount INTEGER, tbytes INTEGER);
 CREATE VIRTUAL TABLE words USING fts5(title, keywords, file, description, owner,
-    content='entries', content_rowid='id', tokenize='unicode61 remove_diacritics 2');
-CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id', tokenize='trigram');
+    content='', tokenize='unicode61 remove_diacritics 2');
+CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id', tokenize='trigram',
+    detail=none, columnsize=0);
 )";
+
+// Dead rows are cleared out once there are more of them than living ones
+// (and at least this many).
+constexpr long long kDeadRowsBeforeRebuild = 20000;
 
 // Relevance weights of the words table's columns: title, keywords, file,
 // description, owner.
@@ -138,6 +149,7 @@ public:
         sqlite3_clear_bindings(stmt_);
     }
     long long integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    sqlite3_stmt* raw() const { return stmt_; }
     bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::string text(int column) const {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -207,24 +219,32 @@ void tuneConnection(sqlite3* db, bool memory) {
     execute(db, "PRAGMA temp_store=MEMORY");
 }
 
-// Makes the tables on an empty database; false when the database is some
-// other program's or of another layout.
-bool ensureSchema(sqlite3* db) {
+enum class Schema { Ready, Foreign, Outdated };
+
+// Makes the tables on an empty database. A database of another program is
+// foreign; one of this program's older layouts is outdated.
+Schema ensureSchema(sqlite3* db) {
+    auto state = [&] {
+        const long long id = pragmaValue(db, "PRAGMA application_id");
+        const long long version = pragmaValue(db, "PRAGMA user_version");
+        if (id == kApplicationId) return version == kSchemaVersion ? Schema::Ready : Schema::Outdated;
+        if (id != 0 || version != 0 || pragmaValue(db, "SELECT count(*) FROM sqlite_master") != 0)
+            return Schema::Foreign;
+        return Schema::Ready;   // empty: made below
+    };
     if (pragmaValue(db, "PRAGMA application_id") == kApplicationId &&
         pragmaValue(db, "PRAGMA user_version") == kSchemaVersion)
-        return true;
+        return Schema::Ready;
     Transaction transaction(db);
     // Another viewer may have made them meanwhile.
-    const long long id = pragmaValue(db, "PRAGMA application_id");
-    const long long version = pragmaValue(db, "PRAGMA user_version");
-    if (id == kApplicationId && version == kSchemaVersion) return true;
-    if (id != 0 || version != 0 || pragmaValue(db, "SELECT count(*) FROM sqlite_master") != 0) return false;
+    const Schema found = state();
+    if (found != Schema::Ready || pragmaValue(db, "PRAGMA application_id") == kApplicationId) return found;
     execute(db, kSchema);
     const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                 "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
     execute(db, pragmas.c_str());
     transaction.commit();
-    return true;
+    return Schema::Ready;
 }
 
 // A database file shorter than its own header says it is lost pages at its end.
@@ -334,7 +354,7 @@ struct SearchIndex::Impl {
         return true;
     }
 
-    enum class Opened { Ok, Damaged, Failed };
+    enum class Opened { Ok, Damaged, Outdated, Failed };
 
     Opened tryOpen() {
         int rc;
@@ -342,9 +362,10 @@ struct SearchIndex::Impl {
         if (!db) return Opened::Failed;
         try {
             tuneConnection(db, false);
-            if (!ensureSchema(db) || looksTruncated(db, dbPath)) {
+            const Schema schema = ensureSchema(db);
+            if (schema != Schema::Ready || looksTruncated(db, dbPath)) {
                 closeConnection(db);
-                return Opened::Damaged;
+                return schema == Schema::Outdated ? Opened::Outdated : Opened::Damaged;
             }
             return Opened::Ok;
         } catch (const DatabaseError& e) {
@@ -378,6 +399,10 @@ struct SearchIndex::Impl {
             setAsideOnce = true;
         }
         Opened opened = tryOpen();
+        // An index of an older layout is only a cache: built anew, nothing said.
+        if (opened == Opened::Outdated) {
+            if (setAside()) opened = tryOpen();
+        }
         if (opened == Opened::Damaged) {
             if (!setAside()) {
                 goToMemory("The search index is kept in memory for this run: the damaged " + dbPath +
@@ -403,6 +428,7 @@ struct SearchIndex::Impl {
         }
         closeConnection(db);
         if (!setAside() || tryOpen() != Opened::Ok) {
+            closeConnection(db);
             goToMemory("The search index is kept in memory for this run: " + dbPath + " cannot be used.");
             return;
         }
@@ -411,31 +437,26 @@ struct SearchIndex::Impl {
 
     // --- writing ---------------------------------------------------------
 
-    static void deleteEntries(sqlite3* conn, long long catalogId) {
+    // Takes a catalog's entries out; its words rows stay behind, dead.
+    static void retire(sqlite3* conn, long long catalogId) {
         const long long first = catalogId << kPlaceBits, end = (catalogId + 1) << kPlaceBits;
-        Statement words(conn,
-                        "INSERT INTO words(words, rowid, title, keywords, file, description, owner) "
-                        "SELECT 'delete', id, title, keywords, file, description, owner FROM entries "
-                        "WHERE id >= ?1 AND id < ?2");
-        words.bind(1, first).bind(2, end).run();
         Statement names(conn,
                         "INSERT INTO names(names, rowid, file) SELECT 'delete', id, file FROM entries "
                         "WHERE id >= ?1 AND id < ?2");
         names.bind(1, first).bind(2, end).run();
         Statement rows(conn, "DELETE FROM entries WHERE id >= ?1 AND id < ?2");
         rows.bind(1, first).bind(2, end).run();
+        Statement dead(conn, "INSERT OR REPLACE INTO dead(id, entries) SELECT id, entries FROM catalogs WHERE id = ?1");
+        dead.bind(1, catalogId).run();
+        Statement gone(conn, "DELETE FROM catalogs WHERE id = ?1");
+        gone.bind(1, catalogId).run();
     }
 
     static void removeCatalog(sqlite3* conn, const std::string& path) {
         Transaction transaction(conn);
         Statement find(conn, "SELECT id FROM catalogs WHERE path = ?1");
         find.bind(1, path);
-        if (find.step()) {
-            const long long id = find.integer(0);
-            deleteEntries(conn, id);
-            Statement gone(conn, "DELETE FROM catalogs WHERE id = ?1");
-            gone.bind(1, id).run();
-        }
+        if (find.step()) retire(conn, find.integer(0));
         transaction.commit();
     }
 
@@ -446,21 +467,21 @@ struct SearchIndex::Impl {
         Transaction transaction(conn);
         Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
         find.bind(1, path);
-        long long id;
         if (find.step()) {
-            id = find.integer(0);
             // Another viewer sharing the cache may have been first.
             if (Stamp{find.integer(1), find.integer(2), find.integer(3)} == stamp) {
                 transaction.commit();
                 return;
             }
-            deleteEntries(conn, id);
-        } else {
-            id = pragmaValue(conn, "SELECT coalesce(max(id), 0) + 1 FROM catalogs");
+            retire(conn, find.integer(0));
         }
+        // Never an id whose dead rows are still there.
+        const long long id = pragmaValue(conn,
+                                         "SELECT max(coalesce((SELECT max(id) FROM catalogs), 0), "
+                                         "coalesce((SELECT max(id) FROM dead), 0)) + 1");
         const long count = catalog ? catalog->entries().count() : 0;
         Statement row(conn,
-                      "INSERT OR REPLACE INTO catalogs(id, path, title, size, mtime, inode, entries) "
+                      "INSERT INTO catalogs(id, path, title, size, mtime, inode, entries) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
         row.bind(1, id).bind(2, path);
         row.bind(3, title ? Value(displayUtf8(*title)) : Value(nullptr));
@@ -470,20 +491,36 @@ struct SearchIndex::Impl {
         transaction.commit();
     }
 
+    // Forgets everything.
+    static void clearAll(sqlite3* conn) {
+        Transaction transaction(conn);
+        execute(conn,
+                "DELETE FROM entries; DELETE FROM catalogs; DELETE FROM dead;"
+                "INSERT INTO words(words) VALUES('delete-all');"
+                "INSERT INTO names(names) VALUES('delete-all');");
+        transaction.commit();
+    }
+
+    // True when the dead rows outweigh the living ones.
+    static bool tooManyDead(sqlite3* conn) {
+        const long long dead = pragmaValue(conn, "SELECT coalesce(sum(entries), 0) FROM dead");
+        return dead >= kDeadRowsBeforeRebuild && dead > pragmaValue(conn, "SELECT count(*) FROM entries");
+    }
+
     static void insertEntries(sqlite3* conn, long long catalogId, TCatalog& catalog) {
         Statement entry(conn,
-                        "INSERT INTO entries(id, owner, file, title, keywords, description, date, "
+                        "INSERT INTO entries(id, owner, file, title, keywords, date, "
                         "datekey, downloads, bytes, dcount, tbytes) "
-                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         Statement words(conn,
                         "INSERT INTO words(rowid, title, keywords, file, description, owner) "
                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
         Statement names(conn, "INSERT INTO names(rowid, file) VALUES(?1, ?2)");
         OwnList<CatalogEntry>& list = catalog.entries();
-        const long count = list.count();
-        // The list holds the file's last entry first.
-        long place = count - 1;
-        for (list.tofirst(); !list.offright(); list.toright(), --place) {
+        // The list holds the file's last entry first; rows go in by rising
+        // id, which keeps the table's pages full.
+        long place = 0;
+        for (list.tolast(); !list.offleft(); list.toleft(), ++place) {
             if (place > kPlaceMask) continue;   // beyond 16 million entries: not indexed
             const CatalogEntry& e = *list.item();
             const long long id = (catalogId << kPlaceBits) | place;
@@ -493,9 +530,9 @@ struct SearchIndex::Impl {
                               date = trimmed(e.dateUploaded()), downloads = trimmed(e.downloadCount()),
                               bytes = trimmed(e.totalBytes());
             entry.bind(1, id).bind(2, owner).bind(3, file).bind(4, title).bind(5, keywords);
-            entry.bind(6, description).bind(7, date).bindOptional(8, sortableDate(date));
-            entry.bind(9, downloads).bind(10, bytes).bindOptional(11, catalogNumber(downloads));
-            entry.bindOptional(12, catalogNumber(bytes));
+            entry.bind(6, date).bindOptional(7, sortableDate(date));
+            entry.bind(8, downloads).bind(9, bytes).bindOptional(10, catalogNumber(downloads));
+            entry.bindOptional(11, catalogNumber(bytes));
             entry.run();
             words.bind(1, id).bind(2, title).bind(3, keywords).bind(4, file).bind(5, description);
             words.bind(6, owner).run();
@@ -572,6 +609,9 @@ struct SearchIndex::Impl {
             tuneConnection(writer.own, false);
         }
 
+        writer.with([](sqlite3* conn) {
+            if (tooManyDead(conn)) clearAll(conn);
+        });
         std::map<std::string, StoredCatalog> stored =
             writer.with([](sqlite3* conn) { return storedCatalogs(conn); });
         std::set<std::string> present;
@@ -681,12 +721,7 @@ void SearchIndex::rebuild(const std::string& directory) {
     {
         std::lock_guard lock(impl_->dbMutex);
         try {
-            Transaction transaction(impl_->db);
-            execute(impl_->db,
-                    "DELETE FROM entries; DELETE FROM catalogs;"
-                    "INSERT INTO words(words) VALUES('delete-all');"
-                    "INSERT INTO names(names) VALUES('delete-all');");
-            transaction.commit();
+            Impl::clearAll(impl_->db);
         } catch (const DatabaseError& e) {
             if (isDamage(e.code)) impl_->rebuildDamaged();
         }
@@ -763,30 +798,57 @@ bool SearchIndex::refreshCatalog(const std::string& catalogPath) {
 
 namespace {
 
-struct Sql {
-    std::string from, where;
-    std::vector<Value> values;
-    bool fullText = false;
+// How many of a relevance tier's matches are ranked at most: a tier with
+// more is ranked on its first ones (in catalog order), which keeps a search
+// for a word in every other entry as quick as one for a rare word.
+constexpr long kRankedPerTier = 1000;
 
-    void condition(const std::string& text) { where += (where.empty() ? " WHERE " : " AND ") + text; }
-    void condition(const std::string& text, Value value) {
-        condition(text);
+// The pieces of SQL a query makes, and the values they bind, in order.
+struct Sql {
+    bool fullText = false;
+    std::string match;        // the words table's expression, when fullText
+    std::string conditions;   // " AND ..." on the entry e (and words)
+    std::vector<Value> values;
+    bool needsEntry = false;  // conditions read the entry's columns
+
+    void condition(const std::string& text) { conditions += " AND " + text; }
+    void condition(const std::string& text, Value value, bool onEntry = true) {
+        conditions += " AND " + text;
         values.push_back(std::move(value));
+        needsEntry = needsEntry || onEntry;
+    }
+    const char* id() const { return fullText ? "words.rowid" : "e.id"; }
+
+    // FROM and WHERE for the matches of match (or of every entry).
+    std::string from(const std::string& extraJoin = {}) const {
+        std::string text = fullText ? " FROM words" : " FROM entries e";
+        if (fullText && (needsEntry || !extraJoin.empty())) text += " JOIN entries e ON e.id = words.rowid";
+        text += extraJoin;
+        text += fullText ? " WHERE words MATCH ?" : " WHERE 1";
+        return text + conditions;
+    }
+    // Binds match (when there is one) and the conditions' values from 1 on;
+    // the next free index.
+    int bind(Statement& s, const std::string& expression) const {
+        int i = 1;
+        if (fullText) s.bind(i++, expression);
+        for (const Value& v : values) s.bind(i++, v);
+        return i;
     }
 };
 
-Sql matching(const Query& q) {
+Sql matching(const Query& q, bool deadRows) {
     Sql sql;
-    std::string match = q.words;
-    if (!match.empty() && !q.excludedWords.empty()) match = "(" + match + ") NOT (" + q.excludedWords + ")";
-    sql.fullText = !match.empty();
-    sql.from = sql.fullText ? " FROM words JOIN entries e ON e.id = words.rowid" : " FROM entries e";
-    if (sql.fullText) sql.condition("words MATCH ?", match);
+    sql.match = q.words;
+    if (!sql.match.empty() && !q.excludedWords.empty())
+        sql.match = "(" + sql.match + ") NOT (" + q.excludedWords + ")";
+    sql.fullText = !sql.match.empty();
+    const std::string id = sql.id();
+    if (sql.fullText && deadRows)
+        sql.condition("(words.rowid >> " + std::to_string(kPlaceBits) + ") NOT IN (SELECT id FROM dead)");
     if (!sql.fullText && !q.excludedWords.empty())
-        sql.condition("e.id NOT IN (SELECT rowid FROM words WHERE words MATCH ?)", q.excludedWords);
-    if (!q.names.empty()) sql.condition("e.id IN (SELECT rowid FROM names WHERE names MATCH ?)", q.names);
-    if (!q.excludedNames.empty())
-        sql.condition("e.id NOT IN (SELECT rowid FROM names WHERE names MATCH ?)", q.excludedNames);
+        sql.condition(id + " NOT IN (SELECT rowid FROM words WHERE words MATCH ?)", q.excludedWords, false);
+    if (!q.names.empty()) sql.condition(id + " IN (SELECT rowid FROM names WHERE names MATCH ?)", q.names, false);
     for (const std::string& like : q.nameLikes) sql.condition("e.file LIKE ? ESCAPE '\\'", like);
     for (const std::string& like : q.excludedNameLikes) sql.condition("e.file NOT LIKE ? ESCAPE '\\'", like);
     if (q.after) sql.condition("e.datekey > ?", static_cast<long long>(*q.after));
@@ -799,24 +861,93 @@ Sql matching(const Query& q) {
     return sql;
 }
 
-std::string orderBy(Order order, bool reverse, bool fullText) {
+std::string orderBy(Order order, bool reverse, const char* id) {
     const char* down = reverse ? " ASC" : " DESC";
     const char* up = reverse ? " DESC" : " ASC";
+    const std::string tie = std::string(", ") + id + up;
     // Entries without a value come last whichever way round.
-    auto known = [&](const char* column) {
-        return std::string(column) + " IS NULL, " + column + down + ", e.id" + up;
-    };
+    auto known = [&](const char* column) { return std::string(column) + " IS NULL, " + column + down + tie; };
     switch (order) {
-        case Order::Relevance:
-            return fullText ? std::string(kRank) + up + ", e.id" + up : std::string("e.id") + up;
+        case Order::Relevance: break;
         case Order::Date: return known("e.datekey");
         case Order::Downloads: return known("e.dcount");
         case Order::Size: return known("e.tbytes");
-        case Order::Title: return std::string("e.title COLLATE NOCASE") + up + ", e.id" + up;
-        case Order::File: return std::string("e.file COLLATE NOCASE") + up + ", e.id" + up;
-        case Order::Catalog: return std::string("c.title COLLATE NOCASE") + up + ", e.id" + up;
+        case Order::Title: return std::string("e.title COLLATE NOCASE") + up + tie;
+        case Order::File: return std::string("e.file COLLATE NOCASE") + up + tie;
+        case Order::Catalog: return std::string("c.title COLLATE NOCASE") + up + tie;
     }
-    return "e.id";
+    return std::string(id) + up;
+}
+
+// Relevance tiers, best first: every word in the title; in the title or the
+// keywords; there or in the file name; anywhere. Each tier holds the one
+// before it.
+std::vector<std::string> relevanceTiers(const Query& q, const std::string& match) {
+    if (q.anywhere.empty()) return {match};
+    std::string words;
+    for (const std::string& term : q.anywhere) words += (words.empty() ? "" : " AND ") + term;
+    // The rest of the query (words of one field, exclusions) holds in every tier.
+    std::string rest;
+    for (const std::string& term : q.fielded) rest += " AND " + term;
+    if (!q.excludedWords.empty()) rest += " NOT (" + q.excludedWords + ")";
+    std::vector<std::string> tiers;
+    for (const char* columns : {"{title}", "{title keywords}", "{title keywords file}"})
+        tiers.push_back(std::string(columns) + " : (" + words + ")" + rest);
+    tiers.push_back(match);
+    return tiers;
+}
+
+// The ids of the first `limit` matches by relevance (limit < 0: all).
+std::vector<long long> byRelevance(sqlite3* db, const Query& q, const Sql& sql, bool reverse, long limit) {
+    std::vector<std::string> tiers = relevanceTiers(q, sql.match);
+    std::vector<long long> ids;
+    std::set<long long> taken;
+    // Backwards, the worst tier comes first; a tier leaves out what a better
+    // one holds.
+    for (std::size_t t = 0; t < tiers.size(); ++t) {
+        const std::size_t k = reverse ? tiers.size() - 1 - t : t;
+        const long need = limit < 0 ? -1 : limit - static_cast<long>(ids.size());
+        if (need == 0) break;
+        const std::string text = std::string("SELECT words.rowid, ") + kRank + sql.from() + " LIMIT ?";
+        Statement s(db, text.c_str());
+        // A tier holds the ones before it: they come again first and are skipped.
+        const long long room = need < 0 || reverse ? -1 : std::max(need, kRankedPerTier) + static_cast<long long>(taken.size());
+        // Backwards nothing is skipped: the better tier is taken out instead.
+        const std::string expression =
+            reverse && k > 0 ? "(" + tiers[k] + ") NOT (" + tiers[k - 1] + ")" : tiers[k];
+        s.bind(sql.bind(s, expression), room);
+        std::vector<std::pair<double, long long>> found;
+        while (s.step()) {
+            const long long id = s.integer(0);
+            if (!taken.count(id)) found.emplace_back(sqlite3_column_double(s.raw(), 1), id);
+        }
+        // Lower scores are better; ties in catalog order.
+        std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+            return reverse ? a.first > b.first : a.first < b.first;
+        });
+        if (need >= 0 && static_cast<long>(found.size()) > need) found.resize(static_cast<std::size_t>(need));
+        for (const auto& f : found) {
+            ids.push_back(f.second);
+            taken.insert(f.second);
+        }
+    }
+    return ids;
+}
+
+std::vector<long long> byColumn(sqlite3* db, const Sql& sql, Order order, bool reverse, long limit) {
+    const std::string catalogs =
+        order == Order::Catalog ? " JOIN catalogs c ON c.id = (e.id >> " + std::to_string(kPlaceBits) + ")" : "";
+    Sql withEntry = sql;
+    withEntry.needsEntry = withEntry.needsEntry || order != Order::Relevance;
+    std::string text = std::string("SELECT ") + sql.id() + withEntry.from(catalogs) + " ORDER BY " +
+                       orderBy(order, reverse, sql.id());
+    if (limit >= 0) text += " LIMIT ?";
+    Statement s(db, text.c_str());
+    const int next = withEntry.bind(s, sql.match);
+    if (limit >= 0) s.bind(next, static_cast<long long>(limit));
+    std::vector<long long> ids;
+    while (s.step()) ids.push_back(s.integer(0));
+    return ids;
 }
 
 }  // namespace
@@ -825,46 +956,50 @@ Results SearchIndex::find(const std::string& query, Order order, bool reverse, l
     Results results;
     const Query q = parseQuery(query);
     if (q.selectsNothing()) return results;
-    const Sql sql = matching(q);
     std::lock_guard lock(impl_->dbMutex);
     if (!impl_->db) return results;
+    sqlite3* db = impl_->db;
     try {
+        const Sql sql = matching(q, pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0);
         {
-            const std::string text = "SELECT count(*), count(DISTINCT e.id >> " + std::to_string(kPlaceBits) +
-                                     ")" + sql.from + sql.where;
-            Statement count(impl_->db, text.c_str());
-            for (std::size_t i = 0; i < sql.values.size(); ++i) count.bind(static_cast<int>(i + 1), sql.values[i]);
+            const std::string text = std::string("SELECT count(*), count(DISTINCT ") + sql.id() + " >> " +
+                                     std::to_string(kPlaceBits) + ")" + sql.from();
+            Statement count(db, text.c_str());
+            sql.bind(count, sql.match);
             if (count.step()) {
                 results.total = static_cast<long>(count.integer(0));
                 results.catalogs = static_cast<long>(count.integer(1));
             }
         }
         if (results.total == 0 || limit == 0) return results;
-        std::string text =
-            "SELECT e.id, c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
-            "e.bytes, e.dcount, e.tbytes" +
-            sql.from + " JOIN catalogs c ON c.id = (e.id >> " + std::to_string(kPlaceBits) + ")" + sql.where +
-            " ORDER BY " + orderBy(order, reverse, sql.fullText);
-        if (limit > 0) text += " LIMIT ?";
-        Statement rows(impl_->db, text.c_str());
-        int i = 1;
-        for (const Value& v : sql.values) rows.bind(i++, v);
-        if (limit > 0) rows.bind(i, static_cast<long long>(limit));
-        while (rows.step()) {
-            Hit hit;
-            hit.place = static_cast<long>(rows.integer(0) & kPlaceMask);
-            hit.catalogPath = rows.text(1);
-            hit.catalogTitle = rows.text(2);
-            hit.owner = rows.text(3);
-            hit.file = rows.text(4);
-            hit.title = rows.text(5);
-            hit.keywords = rows.text(6);
-            hit.date = rows.text(7);
-            hit.downloads = rows.text(8);
-            hit.bytes = rows.text(9);
-            hit.downloadCount = rows.integer(10);
-            hit.totalBytes = rows.integer(11);
-            results.hits.push_back(std::move(hit));
+        const std::vector<long long> ids = order == Order::Relevance && sql.fullText
+                                               ? byRelevance(db, q, sql, reverse, limit)
+                                               : byColumn(db, sql, order, reverse, limit);
+        Statement row(db,
+                      "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
+                      "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = (e.id >> 24) "
+                      "WHERE e.id = ?1");
+        static_assert(kPlaceBits == 24);
+        results.hits.reserve(ids.size());
+        for (const long long id : ids) {
+            row.bind(1, id);
+            if (row.step()) {
+                Hit hit;
+                hit.place = static_cast<long>(id & kPlaceMask);
+                hit.catalogPath = row.text(0);
+                hit.catalogTitle = row.text(1);
+                hit.owner = row.text(2);
+                hit.file = row.text(3);
+                hit.title = row.text(4);
+                hit.keywords = row.text(5);
+                hit.date = row.text(6);
+                hit.downloads = row.text(7);
+                hit.bytes = row.text(8);
+                hit.downloadCount = row.integer(9);
+                hit.totalBytes = row.integer(10);
+                results.hits.push_back(std::move(hit));
+            }
+            row.reset();
         }
     } catch (const DatabaseError& e) {
         results.hits.clear();

@@ -74,6 +74,9 @@ TEST_F(SearchFolder, FollowsCatalogsThatComeChangeAndGo) {
     std::filesystem::rename(fresh, cats_ + "A.CAT");
     index.update(cats_);
     EXPECT_EQ(filesOf(index.find("gif")), (Files{"GIFVU33.ZIP"}));
+    // What the index held of the old file is gone from the counts too.
+    EXPECT_EQ(index.find("gif").total, 1);
+    EXPECT_EQ(index.find("gifvu32").total, 0);
 
     // A catalog rewritten in place with another size.
     putCatalog("A.CAT", "First", {kUtilities[0], changed});

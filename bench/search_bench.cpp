@@ -1,0 +1,231 @@
+// The search index's speed and size on a folder of generated catalogs
+// (2 000 catalogs of 500 entries unless told otherwise):
+//   index from nothing, against the time the catalog parser alone needs;
+//   the check of the unchanged folder, and of one changed catalog;
+//   queries of one to three words by relevance (first 500), p50/p95/max,
+//   beside `grep -ril WORD DIR` on the same folder;
+//   as-you-type: each keystroke's search of a word typed letter by letter;
+//   the longest wait of a window thread that searches while the worker indexes;
+//   the database's size against the catalogs'.
+//
+//   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
+// With --corpus an existing folder of catalogs is used (or made there and kept).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/CatalogGenerator.h"
+#include "catalog/CatalogDirectory.h"
+#include "catalog/TCatalog.h"
+#include "search/SearchIndex.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long long folderBytes(const std::string& dir) {
+    long long total = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) total += static_cast<long long>(e.file_size());
+    return total;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void verdict(const char* what, double value, double limit, const char* unit) {
+    std::printf("%-58s %10.1f %-3s (target <= %.0f %s)%s\n", what, value, unit, limit, unit,
+                value <= limit ? "" : "  OVER");
+}
+
+std::string catalogName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "GEN%05d.CAT", i);
+    return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int catalogs = 2000;
+    long entries = 500;
+    std::string corpus;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--catalogs" && i + 1 < argc) catalogs = std::atoi(argv[++i]);
+        else if (a == "--entries" && i + 1 < argc) entries = std::atol(argv[++i]);
+        else if (a == "--corpus" && i + 1 < argc) corpus = argv[++i];
+        else if (a == "--keep") keep = true;
+        else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
+        else {
+            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::string scratch = (fs::temp_directory_path() / "morlevix-search-bench-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) return 1;
+    if (corpus.empty()) corpus = scratch + "/cats";
+    else keep = true;
+    corpus = fs::absolute(corpus).string();
+    if (corpus.back() != '/') corpus += '/';
+    fs::create_directories(corpus);
+
+    auto start = Clock::now();
+    int made = 0;
+    for (int i = 0; i < catalogs; ++i) {
+        const std::string path = corpus + catalogName(i);
+        if (fs::exists(path)) continue;
+        if (CatalogGenerator::write(path, entries, CatalogGenerator::kDefaultSeed + static_cast<std::uint64_t>(i)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        ++made;
+    }
+    const long long bytes = folderBytes(corpus);
+    std::printf("corpus %s: %d catalogs of %ld entries, %.1f MB (%d made in %.1f s)\n", corpus.c_str(), catalogs,
+                entries, static_cast<double>(bytes) / 1e6, made, msSince(start) / 1000);
+
+    // The parser alone, every catalog built and closed, twice (the first
+    // warms the page cache for both).
+    double parseMs = 0;
+    for (int round = 0; round < 2; ++round) {
+        start = Clock::now();
+        for (const std::string& name : catalogdir::candidates(corpus)) {
+            TCatalog catalog("x", (corpus + name).c_str());
+            catalog.open(0, nullptr);
+            catalog.close();
+        }
+        parseMs = msSince(start);
+    }
+    std::printf("%-58s %10.1f ms\n", "parser: every catalog built", parseMs);
+
+    const std::string cache = scratch + "/cache";
+    double indexMs;
+    {
+        search::SearchIndex index(cache);
+        start = Clock::now();
+        index.update(corpus);
+        indexMs = msSince(start);
+        std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s\n", "index from nothing", indexMs,
+                    indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER");
+        std::printf("%-58s %10ld\n", "entries indexed", index.entries());
+
+        std::vector<double> checks;
+        for (int i = 0; i < 7; ++i) {
+            start = Clock::now();
+            index.update(corpus);
+            checks.push_back(msSince(start));
+        }
+        verdict("re-check of the unchanged folder (median of 7)", percentile(checks, 0.5), 30, "ms");
+
+        std::vector<double> changes;
+        for (int i = 0; i < 5; ++i) {
+            CatalogGenerator::write(corpus + catalogName(i), entries, 7777 + static_cast<std::uint64_t>(i));
+            start = Clock::now();
+            index.update(corpus);
+            changes.push_back(msSince(start));
+        }
+        verdict("one changed catalog re-indexed (median of 5)", percentile(changes, 0.5), 50, "ms");
+
+        const char* const queries[] = {
+            "utility", "editor", "spreadsheet", "compact", "shareware", "modem driver", "fast viewer",
+            "printer font", "calendar clock", "tiny toolkit", "network database", "graphical editor",
+            "keyboard macro", "sound patch", "portable disk utility", "simple menu shell",
+            "public bitmap icon", "classic game", "resident memory", "flexible terminal script",
+            "DOS", "WINDOWS", "zip", "update", "powerful compiler debugger", "handy directory",
+            "friendly mouse", "screen", "converts file", "repairs archive"};
+        std::vector<double> times;
+        std::printf("\n%-28s %9s %9s %9s %12s\n", "query (first 500 by relevance)", "matches", "p50 ms", "max ms",
+                    "grep -ril s");
+        for (const char* q : queries) {
+            std::vector<double> runs;
+            long total = 0;
+            for (int i = 0; i < 5; ++i) {
+                start = Clock::now();
+                const search::Results r = index.find(q, search::Order::Relevance, false, 500);
+                runs.push_back(msSince(start));
+                total = r.total;
+            }
+            times.insert(times.end(), runs.begin(), runs.end());
+            // grep looks for the first word only: it has no AND of words.
+            std::string first = q;
+            first = first.substr(0, first.find(' '));
+            const std::string grep = "grep -ril '" + first + "' '" + corpus + "' > /dev/null";
+            start = Clock::now();
+            if (std::system(grep.c_str()) < 0) return 1;
+            const double grepMs = msSince(start);
+            std::printf("%-28s %9ld %9.1f %9.1f %12.2f\n", q, total, percentile(runs, 0.5),
+                        *std::max_element(runs.begin(), runs.end()), grepMs / 1000);
+        }
+        std::printf("\n");
+        verdict("query of 1-3 words, first 500 by relevance: p95", percentile(times, 0.95), 20, "ms");
+
+        std::vector<double> keys;
+        for (const char* typed : {"spreadsheet", "compact toolkit", "fast modem driver"}) {
+            const std::string text = typed;
+            for (std::size_t n = 1; n <= text.size(); ++n) {
+                start = Clock::now();
+                index.find(text.substr(0, n), search::Order::Relevance, false, 500);
+                keys.push_back(msSince(start));
+            }
+        }
+        verdict("as-you-type: one keystroke's search, p95", percentile(keys, 0.95), 50, "ms");
+        verdict("as-you-type: one keystroke's search, max", *std::max_element(keys.begin(), keys.end()), 50, "ms");
+    }
+
+    long long dbBytes = 0;
+    for (const char* suffix : {"", "-wal"}) {
+        std::error_code ec;
+        const auto n = fs::file_size(cache + "/search.sqlite" + suffix, ec);
+        if (!ec) dbBytes += static_cast<long long>(n);
+    }
+    std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
+                static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(bytes),
+                dbBytes <= bytes * 3 / 2 ? "" : "  OVER");
+
+    // A window thread that searches and reads the status every few
+    // milliseconds while the worker indexes from nothing.
+    {
+        fs::remove_all(cache);
+        search::SearchIndex index(cache);
+        index.updateInBackground(corpus);
+        double longest = 0;
+        long calls = 0;
+        start = Clock::now();
+        while (index.indexing()) {
+            const auto t = Clock::now();
+            index.status();
+            index.find("utility editor", search::Order::Relevance, false, 500);
+            longest = std::max(longest, msSince(t));
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::printf("%-58s %10.1f s (%ld searches meanwhile)\n", "index from nothing on the worker", msSince(start) / 1000, calls);
+        verdict("longest stall of the window thread while indexing", longest, 50, "ms");
+    }
+
+    // The corpus stays when it was asked for; everything else goes.
+    if (keep) fs::remove_all(cache);
+    else fs::remove_all(scratch);
+    if (keep) fs::remove_all(scratch);
+    return 0;
+}
