@@ -81,9 +81,12 @@ void showText(Element* e) {
             edit->setValidator(nullptr);
             edit->setText(e->shown);
             edit->setValidator(limit);
+            // A read-only field narrower than its value shows it whole on hovering.
+            if (edit->isReadOnly()) edit->setToolTip(e->shown.trimmed());
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
             e->shown = displayText(e->text, Breaks::CarriageReturnLineFeed);
             plain->setPlainText(e->shown);
+            if (plain->isReadOnly()) plain->setToolTip(e->shown.trimmed());
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             e->shown = displayText(e->text);
             if (!dynamic_cast<BorButton*>(w) || (e->controlId != IDOK && e->controlId != IDCANCEL))

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -131,6 +133,19 @@ void doubleClickLine(HWND listBox, int index) {
 
 void clickButton(HWND dialog, int id) {
     if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(GetDlgItem(dialog, id)))) button->click();
+}
+
+std::string hoverToolTip(HWND window) {
+    QWidget* w = widgetOf(window);
+    if (!w) return {};
+    QToolTip::hideText();
+    // The help event the window system's hover makes, at the window's middle.
+    const QPoint at(w->width() / 2, w->height() / 2);
+    QHelpEvent hover(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QCoreApplication::sendEvent(w, &hover);
+    const std::string text = QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    QToolTip::hideText();
+    return text;
 }
 
 namespace {

@@ -63,6 +63,9 @@ void clickButton(HWND dialog, int id);
 // A click on the title bar of a child window of the frame, as the user gives it.
 void clickTitleBar(HWND child);
 
+// The tooltip a window shows when the mouse rests on it ("" when none).
+std::string hoverToolTip(HWND window);
+
 // What reached the screen: each paint of a window from the moment recording
 // starts, with the text a static text showed then (empty for other windows).
 struct PaintRecord {
