@@ -8,6 +8,7 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kQueryHeight = 24;
 constexpr int kStatusHeight = 20;
+constexpr DWORD kRefillWhileIndexingMs = 1000;
 
 // "1 234 567": groups of three digits with a space between them.
 std::string grouped(long n) {
@@ -89,7 +90,7 @@ void TFindWnd::indexCatalogs() {
     }
     index_.updateInBackground(catalogs_->directory());
     lastDone_ = -1;
-    polling_ = SetTimer(HWindow, pollTimer, pollMs) != 0;
+    SetTimer(HWindow, pollTimer, pollMs);
     showStatus();
 }
 
@@ -98,10 +99,10 @@ void TFindWnd::WMTimer(RTMessage msg) {
     const search::Status now = index_.status();
     if (!now.indexing) {
         KillTimer(HWindow, pollTimer);
-        polling_ = false;
         refill();
-    } else if (now.done != lastDone_) {
-        // What is indexed so far is found already.
+    } else if (now.done != lastDone_ && GetTickCount() - lastRefill_ >= kRefillWhileIndexingMs) {
+        // What is indexed so far is found already; a query over a large
+        // index takes a while, so the typing keeps most of the time.
         lastDone_ = now.done;
         refill();
     }
@@ -136,7 +137,10 @@ void TFindWnd::ResultsNotify(RTMessage msg) {
 
 void TFindWnd::WMOpenResult(RTMessage) { openResult(results->GetSelIndex()); }
 
-void TFindWnd::refill() { show(index_.find(query->GetText(), order_, reverse_, resultLimit)); }
+void TFindWnd::refill() {
+    show(index_.find(query->GetText(), order_, reverse_, resultLimit));
+    lastRefill_ = GetTickCount();
+}
 
 void TFindWnd::show(search::Results found) {
     total_ = found.total;

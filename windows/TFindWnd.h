@@ -70,7 +70,7 @@ private:
     long inCatalogs_ = 0;
     search::Order order_ = search::Order::Relevance;
     bool reverse_ = false;
-    bool polling_ = false;
     int lastDone_ = -1;
+    DWORD lastRefill_ = 0;
     std::string note_;   // what the last attempt to open a result met, until the next query
 };
