@@ -53,7 +53,7 @@ test-sanitize: deps
 # crashes to $(FUZZ_BUILD)/crashes.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_catalog fuzz_settings fuzz_str
+FUZZ_TARGETS = fuzz_catalog fuzz_settings fuzz_str fuzz_query
 fuzz:
 	@sh scripts/install-deps fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DMORLEVIX_FUZZ=ON

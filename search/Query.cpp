@@ -57,6 +57,17 @@ bool hasTokenCharacter(std::string_view text) {
     return false;
 }
 
+// How many characters of the text the tokenizer keeps, near enough: ASCII
+// letters and digits and everything beyond ASCII.
+int tokenCharacters(std::string_view text) {
+    int n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = nextCodePoint(text, i);
+        n += cp >= 0x80 || std::isalnum(static_cast<unsigned char>(cp));
+    }
+    return n;
+}
+
 // A full-text phrase: the text in double quotes, its own quotes doubled, so
 // nothing in it is ever read as an operator.
 std::string phrase(std::string_view text) {
@@ -185,8 +196,8 @@ public:
 private:
     struct Pending {
         std::string expression;
-        bool word;       // a word rather than a phrase: open to a prefix
-        bool anywhere;   // not limited to one field
+        bool word;     // a word rather than a phrase: open to a prefix
+        int letters;   // its letters and digits
     };
 
     // Reads a run of characters up to a blank.
@@ -293,19 +304,18 @@ private:
             lastPositive_ = -1;
             return;
         }
-        positives_.push_back({expression, !isPhrase, column == nullptr});
+        positives_.push_back({expression, !isPhrase, tokenCharacters(value)});
         lastPositive_ = static_cast<int>(positives_.size()) - 1;
     }
 
     void finish() {
-        // Results follow the typing: the word being typed is a prefix.
+        // Results follow the typing: the word being typed is a prefix, once
+        // it has two letters; a one-letter prefix would match nearly every
+        // entry and cost a search of the whole index for nothing.
         if (lastPositive_ >= 0 && lastPositive_ == static_cast<int>(positives_.size()) - 1 &&
-            positives_.back().word)
+            positives_.back().word && positives_.back().letters >= kMinPrefixLetters)
             positives_.back().expression += "*";
-        for (const Pending& p : positives_) {
-            join(query_.words, p.expression, " AND ");
-            (p.anywhere ? query_.anywhere : query_.fielded).push_back(p.expression);
-        }
+        for (const Pending& p : positives_) join(query_.words, p.expression, " AND ");
     }
 
     std::string text_;

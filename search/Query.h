@@ -20,10 +20,6 @@ struct Query {
 
     std::string words;           // FTS5 expression every match must meet, or ""
     std::string excludedWords;   // FTS5 expression no match may meet, or ""
-    // The words' own terms that may match in any field, each as it stands
-    // in words: what the index ranks by the fields they meet in.
-    std::vector<std::string> anywhere;
-    std::vector<std::string> fielded;   // and those of one field
     // file: texts, each found anywhere in the file name: a LIKE decides; for
     // texts of three characters and more the trigram table finds the
     // candidates first (names: every piece of three characters, or "").
@@ -44,13 +40,15 @@ struct Query {
 // Longer input is cut here (a pasted page of text): the rest is not looked at.
 constexpr std::size_t kMaxQueryBytes = 1000;
 constexpr std::size_t kMaxQueryTerms = 32;
+// The last word is a prefix from this many letters on.
+constexpr int kMinPrefixLetters = 2;
 
 // Never fails: whatever the text, the result is a query the index can run.
 // Words are separated by blanks; "a phrase" (an unbalanced quote runs to the
 // end); -word or -"a phrase" excludes; title: file: kw: desc: owner: limit a
 // word or phrase to one field; after:DATE before:DATE (yyyy, yyyy-mm or
 // yyyy-mm-dd), count and bytes with < <= = >= > and a number filter. The last
-// word, when it is a word, matches as a prefix.
+// word, when it is a word of kMinPrefixLetters or more, matches as a prefix.
 Query parseQuery(std::string_view text);
 
 // The sortable form of a catalog's upload date: yyyymmdd, or nothing when

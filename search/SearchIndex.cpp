@@ -616,8 +616,9 @@ struct SearchIndex::Impl {
             writer.with([](sqlite3* conn) { return storedCatalogs(conn); });
         std::set<std::string> present;
         for (const std::string& name : names) present.insert(directory + name);
-        for (const auto& [path, catalog] : stored) {
+        for (const auto& known : stored) {
             if (cancel) return;
+            const std::string& path = known.first;
             if (!present.count(path)) writer.with([&](sqlite3* conn) { removeCatalog(conn, path); });
         }
 
@@ -798,10 +799,8 @@ bool SearchIndex::refreshCatalog(const std::string& catalogPath) {
 
 namespace {
 
-// How many of a relevance tier's matches are ranked at most: a tier with
-// more is ranked on its first ones (in catalog order), which keeps a search
-// for a word in every other entry as quick as one for a rare word.
-constexpr long kRankedPerTier = 1000;
+constexpr long kRankedAll = 10000;
+constexpr long kRankedSample = 4000;
 
 // The pieces of SQL a query makes, and the values they bind, in order.
 struct Sql {
@@ -879,58 +878,33 @@ std::string orderBy(Order order, bool reverse, const char* id) {
     return std::string(id) + up;
 }
 
-// Relevance tiers, best first: every word in the title; in the title or the
-// keywords; there or in the file name; anywhere. Each tier holds the one
-// before it.
-std::vector<std::string> relevanceTiers(const Query& q, const std::string& match) {
-    if (q.anywhere.empty()) return {match};
-    std::string words;
-    for (const std::string& term : q.anywhere) words += (words.empty() ? "" : " AND ") + term;
-    // The rest of the query (words of one field, exclusions) holds in every tier.
-    std::string rest;
-    for (const std::string& term : q.fielded) rest += " AND " + term;
-    if (!q.excludedWords.empty()) rest += " NOT (" + q.excludedWords + ")";
-    std::vector<std::string> tiers;
-    for (const char* columns : {"{title}", "{title keywords}", "{title keywords file}"})
-        tiers.push_back(std::string(columns) + " : (" + words + ")" + rest);
-    tiers.push_back(match);
-    return tiers;
-}
-
-// The ids of the first `limit` matches by relevance (limit < 0: all).
-std::vector<long long> byRelevance(sqlite3* db, const Query& q, const Sql& sql, bool reverse, long limit) {
-    std::vector<std::string> tiers = relevanceTiers(q, sql.match);
+// The ids of the first `limit` matches by relevance (limit < 0: all) of a
+// query with `total` matches. Up to kRankedAll matches are ranked all; of
+// more, the first kRankedSample in catalog order are, which keeps a search
+// for a word in every other entry as quick as one for a rare word.
+std::vector<long long> byRelevance(sqlite3* db, const Sql& sql, bool reverse, long limit, long total) {
     std::vector<long long> ids;
-    std::set<long long> taken;
-    // Backwards, the worst tier comes first; a tier leaves out what a better
-    // one holds.
-    for (std::size_t t = 0; t < tiers.size(); ++t) {
-        const std::size_t k = reverse ? tiers.size() - 1 - t : t;
-        const long need = limit < 0 ? -1 : limit - static_cast<long>(ids.size());
-        if (need == 0) break;
-        const std::string text = std::string("SELECT words.rowid, ") + kRank + sql.from() + " LIMIT ?";
+    if (limit < 0 || total <= kRankedAll) {
+        std::string text = std::string("SELECT words.rowid") + sql.from() + " ORDER BY " + kRank +
+                           (reverse ? " DESC, words.rowid DESC" : ", words.rowid");
+        if (limit >= 0) text += " LIMIT ?";
         Statement s(db, text.c_str());
-        // A tier holds the ones before it: they come again first and are skipped.
-        const long long room = need < 0 || reverse ? -1 : std::max(need, kRankedPerTier) + static_cast<long long>(taken.size());
-        // Backwards nothing is skipped: the better tier is taken out instead.
-        const std::string expression =
-            reverse && k > 0 ? "(" + tiers[k] + ") NOT (" + tiers[k - 1] + ")" : tiers[k];
-        s.bind(sql.bind(s, expression), room);
-        std::vector<std::pair<double, long long>> found;
-        while (s.step()) {
-            const long long id = s.integer(0);
-            if (!taken.count(id)) found.emplace_back(sqlite3_column_double(s.raw(), 1), id);
-        }
-        // Lower scores are better; ties in catalog order.
-        std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
-            return reverse ? a.first > b.first : a.first < b.first;
-        });
-        if (need >= 0 && static_cast<long>(found.size()) > need) found.resize(static_cast<std::size_t>(need));
-        for (const auto& f : found) {
-            ids.push_back(f.second);
-            taken.insert(f.second);
-        }
+        const int next = sql.bind(s, sql.match);
+        if (limit >= 0) s.bind(next, static_cast<long long>(limit));
+        while (s.step()) ids.push_back(s.integer(0));
+        return ids;
     }
+    const std::string text = std::string("SELECT words.rowid, ") + kRank + sql.from() + " LIMIT ?";
+    Statement s(db, text.c_str());
+    s.bind(sql.bind(s, sql.match), std::max<long long>(limit, kRankedSample));
+    std::vector<std::pair<double, long long>> found;
+    while (s.step()) found.emplace_back(sqlite3_column_double(s.raw(), 1), s.integer(0));
+    // Lower scores are better; ties in catalog order.
+    std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+        return reverse ? a.first > b.first : a.first < b.first;
+    });
+    if (static_cast<long>(found.size()) > limit) found.resize(static_cast<std::size_t>(limit));
+    for (const auto& f : found) ids.push_back(f.second);
     return ids;
 }
 
@@ -962,18 +936,24 @@ Results SearchIndex::find(const std::string& query, Order order, bool reverse, l
     try {
         const Sql sql = matching(q, pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0);
         {
-            const std::string text = std::string("SELECT count(*), count(DISTINCT ") + sql.id() + " >> " +
-                                     std::to_string(kPlaceBits) + ")" + sql.from();
+            // Counted here rather than by count(DISTINCT ...), which would
+            // sort every match: ids come by rising id, a catalog's together.
+            const std::string text = std::string("SELECT ") + sql.id() + sql.from();
             Statement count(db, text.c_str());
             sql.bind(count, sql.match);
-            if (count.step()) {
-                results.total = static_cast<long>(count.integer(0));
-                results.catalogs = static_cast<long>(count.integer(1));
+            std::set<long long> catalogs;
+            long long last = -1;
+            while (count.step()) {
+                ++results.total;
+                const long long catalog = count.integer(0) >> kPlaceBits;
+                if (catalog != last) catalogs.insert(catalog);
+                last = catalog;
             }
+            results.catalogs = static_cast<long>(catalogs.size());
         }
         if (results.total == 0 || limit == 0) return results;
         const std::vector<long long> ids = order == Order::Relevance && sql.fullText
-                                               ? byRelevance(db, q, sql, reverse, limit)
+                                               ? byRelevance(db, sql, reverse, limit, results.total)
                                                : byColumn(db, sql, order, reverse, limit);
         Statement row(db,
                       "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "

@@ -60,6 +60,10 @@ TEST_F(Queries, FindWhatTheTableSays) {
         {"gif vie", {"GIFVU32.ZIP", "OLDGIF.EXE", "WINGIF.ZIP"}},
         {"vie gif", {}},
         {"vie windows", {}},
+        // From its second letter on: one letter is a whole word.
+        {"zmodem dr", {"ZMODEM.ARC"}},
+        {"zmodem d", {}},
+        {"z", {}},
         // Letter case and accents do not matter, in the text or in the query.
         {"CAFE", {"CAFE.TXT"}},
         {"caf\xc3\xa9", {"CAFE.TXT"}},

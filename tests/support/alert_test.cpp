@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,6 +26,33 @@ TEST(AlertTest, InstalledHandlerAnswersUntilReset) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(alert::show(nullptr, nullptr, alert::kOk), alert::kIdOk);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), ": \n");
+}
+
+int answerThree(const char*, const char*, unsigned) { return 3; }
+int answerFour(const char*, const char*, unsigned) { return 4; }
+
+TEST(AlertTest, AThreadHandlerAnswersOnlyOnItsThreadWhileItLives) {
+    alert::setHandler(&answerTwo);
+    int onWorker = 0, onWorkerAfter = 0, nested = 0, onMain = 0;
+    std::thread worker([&] {
+        {
+            alert::ThreadHandler quiet(&answerThree);
+            {
+                alert::ThreadHandler inner(&answerFour);
+                nested = alert::show("t", "c", alert::kOk);
+            }
+            onWorker = alert::show("t", "c", alert::kOk);
+            // Meanwhile the main thread keeps the program-wide handler.
+            std::thread([&] { onMain = alert::show("t", "c", alert::kOk); }).join();
+        }
+        onWorkerAfter = alert::show("t", "c", alert::kOk);
+    });
+    worker.join();
+    alert::setHandler(nullptr);
+    EXPECT_EQ(nested, 4);
+    EXPECT_EQ(onWorker, 3);
+    EXPECT_EQ(onMain, 2);
+    EXPECT_EQ(onWorkerAfter, 2);
 }
 
 std::vector<HWND> destroyed;

@@ -1,0 +1,190 @@
+// The bad states the index ends in a working search from, with a short note
+// and no box: a cache folder that cannot be written, a damaged or foreign
+// database or a folder in its place, a database a second viewer holds, and
+// catalogs that cannot be read. The catalogs are never touched.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "SearchFixture.h"
+
+namespace {
+
+using namespace searchtest;
+using search::SearchIndex;
+using Files = std::vector<std::string>;
+
+const std::vector<Entry> kEntries = {
+    {"70001,11", "GIFVU32.ZIP", "24576", "12", "03-Mar-93", "GIF viewer", "GIF VIEWER", "Shows pictures."},
+    {"70002,22", "ZMODEM.ARC", "1024", "300", "15-Jun-94", "Zmodem driver", "ZMODEM", "Resumes transfers."},
+};
+
+class BadStates : public SearchFolder {
+protected:
+    void SetUp() override {
+        SearchFolder::SetUp();
+        catalog_ = putCatalog("TOOLS.CAT", "Tools", kEntries);
+        bytes_ = bytesOf(catalog_);
+    }
+    void TearDown() override {
+        // Whatever happened, the catalog is as it was.
+        EXPECT_EQ(bytesOf(catalog_), bytes_);
+        EXPECT_EQ(alertsShown(), 0);
+        SearchFolder::TearDown();
+    }
+    std::string database() const { return cache_ + "/search.sqlite"; }
+    // A search works: what the catalog holds is found after an update.
+    void expectWorkingSearch(SearchIndex& index) {
+        index.update(cats_);
+        const search::Results r = index.find("zmodem");
+        EXPECT_EQ(filesOf(r), (Files{"ZMODEM.ARC"}));
+        EXPECT_TRUE(r.error.empty()) << r.error;
+    }
+
+    std::string catalog_, bytes_;
+};
+
+TEST_F(BadStates, ACacheFolderThatCannotBeMadeKeepsTheIndexInMemory) {
+    // A file where the cache's parent folder should be stops root too.
+    writeFile(root / "file", "x");
+    SearchIndex index(root_ + "/file/morlevix");
+    EXPECT_EQ(index.databasePath(), "");
+    EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos) << index.status().note;
+    expectWorkingSearch(index);
+    // The worker works on the memory index too.
+    putCatalog("MORE.CAT", "More", {kEntries[0]});
+    index.updateInBackground(cats_);
+    index.waitForUpdate();
+    EXPECT_EQ(index.find("gif").total, 2);
+    EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos);
+}
+
+TEST_F(BadStates, ACacheFolderWithoutWriteRightsKeepsTheIndexInMemory) {
+    if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root; the test above covers the memory index";
+    std::filesystem::create_directories(cache_);
+    std::filesystem::permissions(cache_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    SearchIndex index(cache_);
+    EXPECT_EQ(index.databasePath(), "");
+    EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos);
+    expectWorkingSearch(index);
+}
+
+TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> damage;
+    } cases[] = {
+        {"garbage", [](const std::string& path) { writeFile(path, std::string(5000, '\x5a')); }},
+        {"empty-looking header",
+         [](const std::string& path) { writeFile(path, std::string("SQLite format 3\0", 16) + std::string(200, '\0')); }},
+        {"truncated",
+         [](const std::string& path) {
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         }},
+        {"foreign",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE accounts(name TEXT); INSERT INTO accounts VALUES('x');", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"folder",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directories(path + "/inside");
+             writeFile(path + "/inside/file", "x");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(cache_);
+        {
+            // A good index first, closed, then damaged.
+            SearchIndex index(cache_);
+            index.update(cats_);
+        }
+        c.damage(database());
+        SearchIndex index(cache_);
+        EXPECT_EQ(index.databasePath(), database());
+        EXPECT_NE(index.status().note.find("set aside"), std::string::npos) << index.status().note;
+        EXPECT_TRUE(std::filesystem::exists(database() + ".bad"));
+        expectWorkingSearch(index);
+    }
+}
+
+TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
+    {
+        SearchIndex index(cache_);
+        index.update(cats_);
+    }
+    SearchIndex index(cache_);
+    // Damaged behind the open index's back: its pages overwritten past the header.
+    {
+        std::fstream file(database(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);
+        const std::string junk(std::filesystem::file_size(database()) - 4096, '\x7f');
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    index.find("zmodem");   // may fail once, quietly
+    expectWorkingSearch(index);
+}
+
+TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
+    SearchIndex first(cache_);
+    first.update(cats_);
+    // The other viewer writes for a while.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM dead;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    // Reading goes on meanwhile; writing waits its turn.
+    EXPECT_EQ(filesOf(first.find("zmodem")), (Files{"ZMODEM.ARC"}));
+    putCatalog("MORE.CAT", "More", {kEntries[0]});
+    first.update(cats_);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(first.find("gif").total, 2);
+    EXPECT_EQ(first.status().note, "");
+
+    // Two viewers indexing the same folder at once both end up right.
+    for (int i = 0; i < 20; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "C", kEntries);
+    SearchIndex second(cache_);
+    first.updateInBackground(cats_);
+    second.updateInBackground(cats_);
+    first.waitForUpdate();
+    second.waitForUpdate();
+    EXPECT_EQ(first.find("zmodem").total, 21);
+    EXPECT_EQ(second.find("zmodem").total, 21);
+    EXPECT_EQ(first.status().note, "");
+    EXPECT_EQ(second.status().note, "");
+}
+
+TEST_F(BadStates, CatalogsThatCannotBeReadAreSkippedAndListed) {
+    // No header line and no first entry: catalogs or not, nothing to find, no box.
+    put("NOHEAD.CAT", "just some text\r\n[1,1]\r\nX.ZIP/x Bytes: 1, Count: 1, 01-Jan-90\r\nKeywords: ZMODEM\r\n");
+    put("NOENTRY.CAT", "LIB 1 \"Empty\"\r\nnothing here\r\n");
+    put("EMPTY.CAT", "");
+    SearchIndex index(cache_);
+    index.update(cats_);
+    EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
+    EXPECT_TRUE(index.status().unreadable.empty());
+    if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root from reading a catalog";
+    const std::string locked = putCatalog("LOCKED.CAT", "Locked", kEntries);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    index.update(cats_);
+    EXPECT_EQ(index.status().unreadable, (std::vector<std::string>{locked}));
+    EXPECT_EQ(index.find("zmodem").total, 1);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    index.update(cats_);
+    EXPECT_TRUE(index.status().unreadable.empty());
+    EXPECT_EQ(index.find("zmodem").total, 2);
+}
+
+}  // namespace
