@@ -47,7 +47,14 @@ QPoint clientOrigin(Element* e) {
     if (e->kind == Kind::Frame && e->object)
         if (QMdiArea* area = static_cast<ElementState*>(e)->area) client = area;
     if (auto* scroll = qobject_cast<QAbstractScrollArea*>(client)) client = scroll->viewport();
-    return client->mapToGlobal(QPoint(0, 0));
+    // Added up from the widgets' own places, without asking the window
+    // system: under X11 that question, asked of a frame not yet shown, left a
+    // modal dialog placed from it unmapped.
+    QPoint at;
+    QWidget* w = client;
+    for (; w && !w->isWindow(); w = w->parentWidget()) at += w->pos();
+    if (w) at += w->geometry().topLeft();
+    return at;
 }
 
 namespace {
