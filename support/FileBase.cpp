@@ -57,8 +57,6 @@ void FileBase::open(const char* mode) {
     }
 }
 
-int FileBase::isopen() const { return stream_ != nullptr; }
-
 int FileBase::hasname() const { return name_ != nullptr; }
 
 // Without a stream there is nothing more to read, so the file counts as ended.

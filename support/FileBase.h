@@ -18,7 +18,7 @@ public:
     FileBase& operator=(const FileBase&) = delete;
 
     void open(const char* mode = "r");
-    int isopen() const;
+    int isopen() const { return stream_ != nullptr; }
     int hasname() const;
     int eof() const;
     void close();
@@ -48,6 +48,10 @@ public:
     // characters when there was none). The text stays valid until the next
     // read, a failed one included.
     bool readPiece(std::size_t room, Piece& piece);
+    // How many bytes the buffer holds beyond the last piece read: while that
+    // is at least a read's room, the next read is served from the buffer as
+    // it stands, and every piece read so far keeps its place.
+    std::size_t buffered() const { return readEnd_ - readPos_; }
 
 protected:
     // Reads like fgets(buffer, size, stream) in text mode; returns false when
