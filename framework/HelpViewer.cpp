@@ -60,6 +60,7 @@ void HelpViewer::showContents(const QString& path, const QString& fileName, cons
     show();
     raise();
     activateWindow();
+    browser_->setFocus(Qt::OtherFocusReason);   // the arrow and page keys scroll at once
 }
 
 void HelpViewer::showHelpOnHelp(const QString& fileName) {
@@ -69,8 +70,13 @@ void HelpViewer::showHelpOnHelp(const QString& fileName) {
     show();
     raise();
     activateWindow();
+    browser_->setFocus(Qt::OtherFocusReason);   // the arrow and page keys scroll at once
 }
 
 QString HelpViewer::documentTitle() const { return browser_->documentTitle(); }
 
 QString HelpViewer::topic() const { return browser_->source().fragment(); }
+
+int HelpViewer::scrolled() const { return browser_->verticalScrollBar()->value(); }
+
+bool HelpViewer::textHasFocus() const { return focusWidget() == browser_; }

@@ -15,6 +15,8 @@ public:
     QString page() const { return page_; }
     QString documentTitle() const;
     QString topic() const;   // the anchor shown, empty at the start of the file
+    int scrolled() const;    // how far down the page is scrolled, in pixels
+    bool textHasFocus() const;
 
 private:
     QTextBrowser* browser_;

@@ -344,6 +344,8 @@ HelpViewerView helpViewer() {
     v.page = viewer->page().toStdString();
     v.title = viewer->documentTitle().toStdString();
     v.topic = viewer->topic().toStdString();
+    v.scrolled = viewer->scrolled();
+    v.keysScroll = viewer->textHasFocus();
     return v;
 }
 

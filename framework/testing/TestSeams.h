@@ -121,6 +121,8 @@ struct HelpViewerView {
     std::string page;    // the help file's path, or "help on help"
     std::string title;   // the shown page's document title
     std::string topic;   // the anchor it was opened at; empty at the file's start
+    int scrolled = 0;    // how far down the page it stands, in pixels
+    bool keysScroll = false;   // the text has the keyboard focus
 };
 HelpViewerView helpViewer();
 // Where WinHelp looks for help files instead of beside the program and in

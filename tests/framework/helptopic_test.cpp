@@ -36,6 +36,8 @@ TEST_P(HelpTopic, OpensAtTheAnchorTheFileMapsTheNumberTo) {
     Frame* frame = makeFrame();
     // Another topic first: a viewer that is open already goes to the new one.
     ASSERT_TRUE(WinHelp(frame->HWindow, "TOPICS.HLP", HELP_CONTEXT, 12));
+    const int scrolledAtTwelve = seams::helpViewer().scrolled;
+    ASSERT_GT(scrolledAtTwelve, 0);
     const bool opened = WinHelp(frame->HWindow, "TOPICS.HLP", c.command, c.data);
     const seams::HelpViewerView view = seams::helpViewer();
     if (c.topic == nullptr) {
@@ -51,6 +53,12 @@ TEST_P(HelpTopic, OpensAtTheAnchorTheFileMapsTheNumberTo) {
     EXPECT_TRUE(view.open);
     EXPECT_EQ(view.title, "Topics");
     EXPECT_EQ(view.topic, c.topic);
+    // It stands at the topic, further down for a later one, and the keys
+    // scroll its text at once.
+    if (std::string(c.topic).empty()) EXPECT_EQ(view.scrolled, 0);
+    else EXPECT_GT(view.scrolled, 0);
+    if (std::string(c.topic) == "twelve") EXPECT_GT(view.scrolled, scrolledAtTwelve - 1);
+    EXPECT_TRUE(view.keysScroll);
     EXPECT_TRUE(seams::boxesShown().empty());
 }
 
