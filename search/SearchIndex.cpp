@@ -66,9 +66,7 @@ CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id
 // (and at least this many).
 constexpr long long kDeadRowsBeforeRebuild = 20000;
 
-// Relevance weights of the words table's columns: title, keywords, file,
-// description, owner.
-constexpr const char* kRank = "bm25(words, 10.0, 5.0, 5.0, 1.0, 2.0)";
+
 
 int quietAlert(const char*, const char*, unsigned) { return alert::kIdOk; }
 
@@ -210,6 +208,73 @@ sqlite3* openConnection(const std::string& where, int& rc) {
     return db;
 }
 
+// Relevance: the words table's own ranking function "fieldrank", lower is
+// better. Like BM25 it weighs each field's hits by the field's length
+// against its average, with the weights below; unlike FTS5's bm25() it
+// leaves out how rare each word is, which bm25() learns by reading every
+// match of every word before it ranks the first one. Weights in column
+// order: title, keywords, file, description, owner.
+constexpr const char* kRank = "fieldrank(words)";
+constexpr double kFieldWeights[] = {10.0, 5.0, 5.0, 1.0, 2.0};
+constexpr double kK1 = 1.2, kB = 0.75;
+
+struct FieldAverages {
+    double length[8] = {};
+};
+
+void fieldRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int, sqlite3_value**) {
+    const int columns = std::min(api->xColumnCount(fts), 8);
+    auto* averages = static_cast<FieldAverages*>(api->xGetAuxdata(fts, 0));
+    if (!averages) {
+        averages = new FieldAverages;
+        sqlite3_int64 rows = 0;
+        api->xRowCount(fts, &rows);
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_int64 tokens = 0;
+            api->xColumnTotalSize(fts, c, &tokens);
+            averages->length[c] = rows > 0 ? static_cast<double>(tokens) / static_cast<double>(rows) : 1.0;
+        }
+        if (api->xSetAuxdata(fts, averages, [](void* p) { delete static_cast<FieldAverages*>(p); }) != SQLITE_OK) {
+            sqlite3_result_error_code(ctx, SQLITE_NOMEM);
+            return;
+        }
+    }
+    int hits = 0;
+    if (api->xInstCount(fts, &hits) != SQLITE_OK) {
+        sqlite3_result_double(ctx, 0);
+        return;
+    }
+    double frequency[8] = {};
+    for (int i = 0; i < hits; ++i) {
+        int phrase = 0, column = 0, offset = 0;
+        if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && column >= 0 && column < columns)
+            frequency[column] += 1;
+    }
+    double score = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (frequency[c] == 0) continue;
+        int length = 0;
+        api->xColumnSize(fts, c, &length);
+        const double average = averages->length[c] > 0 ? averages->length[c] : 1.0;
+        const double f = frequency[c];
+        score += kFieldWeights[c] * f * (kK1 + 1) / (f + kK1 * (1 - kB + kB * length / average));
+    }
+    sqlite3_result_double(ctx, -score);
+}
+
+// Makes fieldrank() known to the connection's FTS5.
+void registerRanking(sqlite3* db) {
+    fts5_api* api = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK)
+        throw DatabaseError{sqlite3_errcode(db), "FTS5 is missing"};
+    sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (!api || api->xCreateFunction(api, "fieldrank", nullptr, &fieldRank, nullptr) != SQLITE_OK)
+        throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
+}
+
 void tuneConnection(sqlite3* db, bool memory) {
     if (!memory) {
         execute(db, "PRAGMA journal_mode=WAL");
@@ -217,6 +282,7 @@ void tuneConnection(sqlite3* db, bool memory) {
     }
     execute(db, "PRAGMA cache_size=-32768");
     execute(db, "PRAGMA temp_store=MEMORY");
+    registerRanking(db);
 }
 
 enum class Schema { Ready, Foreign, Outdated };
@@ -799,8 +865,8 @@ bool SearchIndex::refreshCatalog(const std::string& catalogPath) {
 
 namespace {
 
-constexpr long kRankedAll = 10000;
-constexpr long kRankedSample = 4000;
+constexpr long kRankedAll = 5000;
+constexpr long kRankedSample = 2000;
 
 // The pieces of SQL a query makes, and the values they bind, in order.
 struct Sql {
@@ -936,20 +1002,14 @@ Results SearchIndex::find(const std::string& query, Order order, bool reverse, l
     try {
         const Sql sql = matching(q, pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0);
         {
-            // Counted here rather than by count(DISTINCT ...), which would
-            // sort every match: ids come by rising id, a catalog's together.
-            const std::string text = std::string("SELECT ") + sql.id() + sql.from();
+            const std::string text = std::string("SELECT count(*), count(DISTINCT ") + sql.id() + " >> " +
+                                     std::to_string(kPlaceBits) + ")" + sql.from();
             Statement count(db, text.c_str());
             sql.bind(count, sql.match);
-            std::set<long long> catalogs;
-            long long last = -1;
-            while (count.step()) {
-                ++results.total;
-                const long long catalog = count.integer(0) >> kPlaceBits;
-                if (catalog != last) catalogs.insert(catalog);
-                last = catalog;
+            if (count.step()) {
+                results.total = static_cast<long>(count.integer(0));
+                results.catalogs = static_cast<long>(count.integer(1));
             }
-            results.catalogs = static_cast<long>(catalogs.size());
         }
         if (results.total == 0 || limit == 0) return results;
         const std::vector<long long> ids = order == Order::Relevance && sql.fullText

@@ -3,6 +3,7 @@
 // database or a folder in its place, a database a second viewer holds, and
 // catalogs that cannot be read. The catalogs are never touched.
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -166,25 +167,73 @@ TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
     EXPECT_EQ(second.status().note, "");
 }
 
+// What a user who may not read one of the catalogs sees; a text of what
+// went wrong, empty when all is well.
+std::string unreadableCatalog(const std::string& cats, const std::string& cache, const std::string& locked) {
+    std::string wrong;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) wrong += std::string(what) + "; ";
+    };
+    SearchIndex index(cache);
+    index.update(cats);
+    check(index.status().unreadable == std::vector<std::string>{locked}, "the catalog is not listed as unreadable");
+    check(index.find("zmodem").total == 1, "the readable catalog is not found");
+    check(index.status().note.empty(), "a note where none is due");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    index.update(cats);
+    check(index.status().unreadable.empty(), "the catalog, readable again, is still listed");
+    check(index.find("zmodem").total == 2, "the catalog, readable again, is not found");
+    return wrong;
+}
+
 TEST_F(BadStates, CatalogsThatCannotBeReadAreSkippedAndListed) {
     // No header line and no first entry: catalogs or not, nothing to find, no box.
     put("NOHEAD.CAT", "just some text\r\n[1,1]\r\nX.ZIP/x Bytes: 1, Count: 1, 01-Jan-90\r\nKeywords: ZMODEM\r\n");
     put("NOENTRY.CAT", "LIB 1 \"Empty\"\r\nnothing here\r\n");
     put("EMPTY.CAT", "");
-    SearchIndex index(cache_);
-    index.update(cats_);
-    EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
-    EXPECT_TRUE(index.status().unreadable.empty());
-    if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root from reading a catalog";
+    {
+        SearchIndex index(cache_);
+        index.update(cats_);
+        EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
+        EXPECT_TRUE(index.status().unreadable.empty());
+    }
+    std::filesystem::remove_all(cache_);
+
     const std::string locked = putCatalog("LOCKED.CAT", "Locked", kEntries);
     std::filesystem::permissions(locked, std::filesystem::perms::none);
-    index.update(cats_);
-    EXPECT_EQ(index.status().unreadable, (std::vector<std::string>{locked}));
-    EXPECT_EQ(index.find("zmodem").total, 1);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-    index.update(cats_);
-    EXPECT_TRUE(index.status().unreadable.empty());
-    EXPECT_EQ(index.find("zmodem").total, 2);
+    if (geteuid() != 0) {
+        EXPECT_EQ(unreadableCatalog(cats_, cache_, locked), "");
+        return;
+    }
+    // Rights do not stop root: the user is played by a child process that
+    // is not, in folders it may use.
+    namespace fs = std::filesystem;
+    for (const fs::path& p : {root, root / "cats"}) fs::permissions(p, fs::perms::all);
+    fs::create_directories(cache_);
+    fs::permissions(cache_, fs::perms::all);
+    fs::permissions(catalog_, fs::perms::owner_all | fs::perms::others_read);
+    // The user's own file, that the user may not read until the user allows it.
+    ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipes[0]);
+        std::string wrong = "cannot become another user";
+        if (setgid(65534) == 0 && setuid(65534) == 0) wrong = unreadableCatalog(cats_, cache_, locked);
+        if (write(pipes[1], wrong.data(), wrong.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(pipes[1]);
+    std::string wrong;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) wrong.append(buffer, static_cast<std::size_t>(n));
+    close(pipes[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(wrong, "");
 }
 
 }  // namespace
