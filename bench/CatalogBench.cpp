@@ -12,8 +12,6 @@
 // falls: the child reads VmHWM before the open and after the build.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,9 +28,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 #include "bench/CatalogGenerator.h"
+#include "bench/GrepRun.h"
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"
 
@@ -122,35 +119,12 @@ void BM_OpenBuildClose(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBuildClose)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// grep -c '^\[' on the file, as a whole process, as a user would run it,
-// its count read through a pipe (grep stops at the first match when its
-// output is /dev/null); the seconds it took, or -1 when it did not count
-// `expected` lines.
+// grep -c '^\[' on the file; the seconds it took, or -1 when it did not
+// count `expected` lines.
 double grepSeconds(const std::string& path, long expected) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* argv[] = {"grep", "-c", "^\\[", path.c_str(), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int failed = posix_spawnp(&child, "grep", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    close(pipeEnds[1]);
-    char text[64] = {};
-    std::size_t got = 0;
-    ssize_t n;
-    while (!failed && got < sizeof text - 1 && (n = read(pipeEnds[0], text + got, sizeof text - 1 - got)) > 0) {
-        got += static_cast<std::size_t>(n);
-    }
-    int status = 0;
-    if (!failed) waitpid(child, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    close(pipeEnds[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::atol(text) != expected) return -1;
-    return std::chrono::duration<double>(end - start).count();
+    std::string output;
+    const double seconds = greprun::seconds({"-c", "^\\[", path}, &output);
+    return seconds >= 0 && std::atol(output.c_str()) == expected ? seconds : -1;
 }
 
 // The build and grep, one after the other on the same file in every

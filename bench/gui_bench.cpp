@@ -17,12 +17,14 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "framework/TApplication.h"
 #include "framework/TDialog.h"
 #include "framework/TMDIFrame.h"
 #include "framework/testing/TestSeams.h"
 #include "bench/CatalogGenerator.h"
+#include "bench/GrepRun.h"
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"
 #include "resources/ProgramResources.h"
@@ -178,6 +180,19 @@ void BM_IndexBuildWithProgressBox(benchmark::State& state) {
     seams::runPending();
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The index window's fill against grep, medians of paired runs.
+double& scanRatio() {
+    static double ratio = 0;
+    return ratio;
+}
+
 void BM_IndexWindowFill(benchmark::State& state) {
     World& w = world();
     const fs::path dir = catalogDirectory();
@@ -189,17 +204,38 @@ void BM_IndexWindowFill(benchmark::State& state) {
     auto* index = new TIdxWindow(w.frame, "Available catalogs");
     w.app->MakeWindow(index);
     seams::runPending();
+    // Paired in every iteration with grep -l -m1 '^LIB' over the same files,
+    // which finds the same header lines.
+    std::vector<std::string> grepArguments{"-l", "-m1", "^LIB"};
+    for (const auto& file : fs::directory_iterator(dir)) grepArguments.push_back(file.path().string());
+    std::vector<double> fills, greps;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         index->collectCatalogs();
         char first[256];
         index->list->GetString(0, first, sizeof first);
         benchmark::DoNotOptimize(first);
+        fills.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (index->list->GetCount() != kCatalogs) {
             state.SkipWithError("the index was not filled");
             return;
         }
+        state.PauseTiming();
+        std::string listed;
+        const double grep = greprun::seconds(grepArguments, &listed);
+        state.ResumeTiming();
+        if (grep < 0 || std::count(listed.begin(), listed.end(), '\n') != kCatalogs) {
+            state.SkipWithError("grep did not list every catalog");
+            return;
+        }
+        greps.push_back(grep);
     }
     state.counters["catalogs"] = double(kCatalogs);
+    const double fill = median(fills), grep = median(greps);
+    state.counters["fill_ms"] = fill * 1e3;
+    state.counters["grep_ms"] = grep * 1e3;
+    state.counters["fill/grep"] = grep > 0 ? fill / grep : 0;
+    scanRatio() = grep > 0 ? fill / grep : 0;
     DestroyWindow(index->HWindow);
     seams::runPending();
 }
@@ -255,6 +291,9 @@ public:
         if (alone > 0 && window > 0)
             std::printf("catalog window open / index build alone = %.2f (target <= 1.3)\n",
                         window / alone);
+        if (scanRatio() > 0)
+            std::printf("index window fill of %d catalogs / grep -l -m1 '^LIB' = %.2f (target <= 1.5)\n",
+                        kCatalogs, scanRatio());
     }
 
 private:

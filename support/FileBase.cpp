@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -96,7 +99,8 @@ std::int32_t FileBase::length() const {
 
 std::int32_t FileBase::position() const {
     if (!stream_) return 0;
-    const long at = std::ftell(stream_);
+    // The reads go past the stream, so the file's own offset tells.
+    const off_t at = lseek(fileno(stream_), 0, SEEK_CUR);
     if (at < 0) return 0;
     return at > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(at);
 }
@@ -192,7 +196,13 @@ bool FileBase::refill() {
     }
     readEnd_ = keep;
     for (;;) {
-        const std::size_t n = std::fread(readBuffer_ + keep, 1, kReadBufferSize - keep, stream_);
+        // Straight from the file into the buffer: the stream's own buffer,
+        // and the status call that sets it up, would buy nothing here.
+        ssize_t got;
+        do {
+            got = ::read(fileno(stream_), readBuffer_ + keep, kReadBufferSize - keep);
+        } while (got < 0 && errno == EINTR);
+        const std::size_t n = got > 0 ? static_cast<std::size_t>(got) : 0;
         if (n == 0) {
             // A read error ends the file too: a reader that loops until eof()
             // must not spin on a stream that will never give more.
