@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <thread>
 #include <memory>
 #include <optional>
+#include <thread>
 #include "Element.h"
 #include "TApplication.h"
 
@@ -78,11 +78,7 @@ bool translateSystemKeys(QWidget* widget, WPARAM vk, unsigned held) {
     if (held & FSHIFT) area->activatePreviousSubWindow();
     else area->activateNextSubWindow();
     // A child whose activation put the focus nowhere of its own still takes the keys.
-    if (QMdiSubWindow* sub = area->activeSubWindow()) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || !sub->isAncestorOf(focus))
-            if (QWidget* inner = sub->widget()) inner->setFocus(Qt::OtherFocusReason);
-    }
+    focusChild(area->activeSubWindow());
     return true;
 }
 
