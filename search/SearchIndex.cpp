@@ -368,9 +368,9 @@ struct StoredCatalog {
 }  // namespace
 
 struct SearchIndex::Impl {
-    std::string cacheDir, dbPath;   // dbPath "" while in memory
-    bool memory = false;
-    std::string note;               // the lasting note on a bad state
+    std::string cacheDir, dbPath;   // dbPath "" while in memory; both changed under dbMutex
+    bool memory = false;            // changed under dbMutex
+    std::string note;               // the lasting note on a bad state; under statusMutex
 
     mutable std::mutex dbMutex;     // guards db, and its use by any thread
     sqlite3* db = nullptr;
@@ -388,8 +388,8 @@ struct SearchIndex::Impl {
     // --- opening ---------------------------------------------------------
 
     void setNote(const std::string& text) {
-        note = text;
         std::lock_guard lock(statusMutex);
+        note = text;
         status.note = text;
     }
 
@@ -671,9 +671,18 @@ struct SearchIndex::Impl {
             sqlite3*& db;
             ~Closer() { closeConnection(db); }
         } closer{writer.own};
-        if (ownConnection && !memory) {
+        // Where the index lives changes only under dbMutex (a damaged one is
+        // moved aside, or the index goes to memory).
+        bool inMemory;
+        std::string path;
+        {
+            std::lock_guard lock(dbMutex);
+            inMemory = memory;
+            path = dbPath;
+        }
+        if (ownConnection && !inMemory) {
             int rc;
-            writer.own = openConnection(dbPath, rc);
+            writer.own = openConnection(path, rc);
             if (!writer.own) throw DatabaseError{rc, sqlite3_errstr(rc)};
             tuneConnection(writer.own, false);
         }
