@@ -152,11 +152,15 @@ int main(int argc, char** argv) {
             "keyboard macro", "sound patch", "portable disk utility", "simple menu shell",
             "public bitmap icon", "classic game", "resident memory", "flexible terminal script",
             "DOS", "WINDOWS", "zip", "update", "powerful compiler debugger", "handy directory",
-            "friendly mouse", "screen", "converts file", "repairs archive"};
-        std::vector<double> times;
+            "friendly mouse", "screen", "converts file", "repairs archive",
+            // The generator's words are few, so each of them is in a tenth to a
+            // half of all entries; owners' numbers and file names are rarer.
+            "70123", "74567 utility", "k3j", "q9z", "78000 editor"};
+        constexpr std::size_t kRare = 5;   // the last ones
+        std::vector<double> times, rareTimes;
         std::printf("\n%-28s %9s %9s %9s %12s\n", "query (first 500 by relevance)", "matches", "p50 ms", "max ms",
                     "grep -ril s");
-        for (const char* q : queries) {
+        for (const char* const& q : queries) {
             std::vector<double> runs;
             long total = 0;
             for (int i = 0; i < 5; ++i) {
@@ -165,7 +169,8 @@ int main(int argc, char** argv) {
                 runs.push_back(msSince(start));
                 total = r.total;
             }
-            times.insert(times.end(), runs.begin(), runs.end());
+            const bool rare = &q >= &queries[std::size(queries) - kRare];
+            (rare ? rareTimes : times).insert((rare ? rareTimes : times).end(), runs.begin(), runs.end());
             // grep looks for the first word only: it has no AND of words.
             std::string first = q;
             first = first.substr(0, first.find(' '));
@@ -177,7 +182,8 @@ int main(int argc, char** argv) {
                         *std::max_element(runs.begin(), runs.end()), grepMs / 1000);
         }
         std::printf("\n");
-        verdict("query of 1-3 words, first 500 by relevance: p95", percentile(times, 0.95), 20, "ms");
+        verdict("query of 1-3 generator words, first 500 by relevance: p95", percentile(times, 0.95), 20, "ms");
+        verdict("query with a rare word, first 500 by relevance: p95", percentile(rareTimes, 0.95), 20, "ms");
 
         std::vector<double> keys;
         for (const char* typed : {"spreadsheet", "compact toolkit", "fast modem driver"}) {

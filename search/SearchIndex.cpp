@@ -626,6 +626,7 @@ struct SearchIndex::Impl {
         auto with(F f) {
             if (own) return f(own);
             std::lock_guard lock(impl.dbMutex);
+            if (!impl.db) throw DatabaseError{SQLITE_CANTOPEN, "the search index cannot be opened"};
             return f(impl.db);
         }
     };
@@ -800,7 +801,7 @@ void SearchIndex::rebuild(const std::string& directory) {
     {
         std::lock_guard lock(impl_->dbMutex);
         try {
-            Impl::clearAll(impl_->db);
+            if (impl_->db) Impl::clearAll(impl_->db);
         } catch (const DatabaseError& e) {
             if (isDamage(e.code)) impl_->rebuildDamaged();
         }
@@ -810,6 +811,7 @@ void SearchIndex::rebuild(const std::string& directory) {
 
 long SearchIndex::entries() const {
     std::lock_guard lock(impl_->dbMutex);
+    if (!impl_->db) return 0;
     try {
         return static_cast<long>(pragmaValue(impl_->db, "SELECT count(*) FROM entries"));
     } catch (const DatabaseError&) {
