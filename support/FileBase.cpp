@@ -9,18 +9,15 @@
 
 #include <cerrno>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-// Big enough that fread goes straight to the file in large pieces.
+// A few dozen lines of a catalog per read of the file.
 constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 constexpr char kCtrlZ = 0x1A;
 
-// Behind the buffer's end, for findLineFeed.
+// Behind the buffer's end, for findLineEndOrCr.
 constexpr std::size_t kSearchSlack = 16;
 
 // Shared by every file object, as print's formatting buffer always was.
@@ -124,105 +121,49 @@ void FileBase::dropReadBuffer() {
     readPos_ = readEnd_ = lastPos_ = lastBytes_ = 0;
 }
 
-namespace {
-
-// DOS text mode over bytes just read, in place: CR bytes are dropped and a
-// Ctrl-Z byte ends the text. Returns the length of what is left; *ctrlZ says
-// a Ctrl-Z cut it short and *zero that a zero byte stands in it.
-//
-// Sixteen bytes at a time: a block without CR and Ctrl-Z is stored as it is;
-// a CR is squeezed out of the block in its register, so every byte is loaded
-// once. The output never runs ahead of the input, and a store reaches no
-// further than the block just loaded, so working in place is safe.
-std::size_t translate(char* data, std::size_t n, bool* ctrlZ, bool* zero) {
-    const char* in = data;
-    const char* const end = data + n;
-    char* out = data;
-    *ctrlZ = false;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i z = _mm_set1_epi8(kCtrlZ);
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m128i zeros = _mm_setzero_si128();
-    while (end - in >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i isCr = _mm_cmpeq_epi8(v, cr);
-        const __m128i isZ = _mm_cmpeq_epi8(v, z);
-        if (_mm_movemask_epi8(isZ) != 0) break;   // the bytes up to it go the plain way
-        zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(v, nul));
-        unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(isCr));
-        int kept = 16;
-        while (crs != 0) {
-            // Every byte from the lowest CR on takes its right neighbour's value.
-            const int at = __builtin_ctz(crs);
-            const __m128i before = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(at)));
-            v = _mm_or_si128(_mm_and_si128(before, v), _mm_andnot_si128(before, _mm_srli_si128(v, 1)));
-            crs = (crs & (crs - 1)) >> 1;
-            --kept;
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-        out += kept;
-        in += 16;
-    }
-    *zero = _mm_movemask_epi8(zeros) != 0;
-#else
-    *zero = false;
-#endif
-    for (; in != end; ++in) {
-        const char c = *in;
-        if (c == kCtrlZ) {
-            *ctrlZ = true;
-            break;
-        }
-        if (c == '\r') continue;
-        if (c == '\0') *zero = true;
-        *out++ = c;
-    }
-    return static_cast<std::size_t>(out - data);
-}
-
-}  // namespace
-
 // Keeps the last piece handed out and the unread rest, moved to the buffer's
-// start, and reads more behind them.
+// start one after the other, and reads more behind them. The bytes stay as the file has them,
+// but for a Ctrl-Z, which ends them: CR bytes are dropped as the pieces are
+// taken out.
 bool FileBase::refill() {
     if (ended_ || !readBuffer_) return false;
-    const std::size_t keep = readEnd_ - lastPos_;
-    if (lastPos_ != 0) {
-        std::memmove(readBuffer_, readBuffer_ + lastPos_, keep);
-        readPos_ -= lastPos_;
-        lastPos_ = 0;
-    }
+    // Whatever lies between them (CRs dropped, the line feed of a CR LF)
+    // is gone for good and makes room.
+    const std::size_t unread = readEnd_ - readPos_;
+    if (lastPos_ != 0) std::memmove(readBuffer_, readBuffer_ + lastPos_, lastBytes_);
+    if (readPos_ != lastBytes_) std::memmove(readBuffer_ + lastBytes_, readBuffer_ + readPos_, unread);
+    lastPos_ = 0;
+    readPos_ = lastBytes_;
+    const std::size_t keep = lastBytes_ + unread;
     readEnd_ = keep;
-    for (;;) {
-        // Straight from the file into the buffer: the stream's own buffer,
-        // and the status call that sets it up, would buy nothing here.
-        ssize_t got;
-        do {
-            got = ::read(fileno(stream_), readBuffer_ + keep, kReadBufferSize - keep);
-        } while (got < 0 && errno == EINTR);
-        const std::size_t n = got > 0 ? static_cast<std::size_t>(got) : 0;
-        if (n == 0) {
-            // A read error ends the file too: a reader that loops until eof()
-            // must not spin on a stream that will never give more.
-            ended_ = true;
-            return false;
-        }
-        bool ctrlZ = false;
-        bool zero = false;
-        const std::size_t left = translate(readBuffer_ + keep, n, &ctrlZ, &zero);
-        if (zero) sawZero_ = true;
-        if (ctrlZ) ended_ = true;   // nothing at or after a Ctrl-Z byte is ever read
-        readEnd_ = keep + left;
-        // A line search may look a little past the end: it finds bytes written there.
-        std::memset(readBuffer_ + readEnd_, 0, kSearchSlack);
-        // A read of CRs only leaves nothing; the file may still hold more.
-        if (left != 0 || ended_) return left != 0;
+    // Straight from the file into the buffer: the stream's own buffer, and
+    // the status call that sets it up, would buy nothing here.
+    ssize_t got;
+    do {
+        got = ::read(fileno(stream_), readBuffer_ + keep, kReadBufferSize - keep);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // A read error ends the file too: a reader that loops until eof()
+        // must not spin on a stream that will never give more.
+        ended_ = true;
+        return false;
     }
+    char* const fresh = readBuffer_ + keep;
+    std::size_t n = static_cast<std::size_t>(got);
+    if (const void* z = std::memchr(fresh, kCtrlZ, n)) {
+        // Nothing at or after a Ctrl-Z byte is ever read.
+        n = static_cast<std::size_t>(static_cast<const char*>(z) - fresh);
+        ended_ = true;
+    }
+    if (!sawZero_ && std::memchr(fresh, '\0', n)) sawZero_ = true;
+    readEnd_ = keep + n;
+    // A line search may look a little past the end: it finds bytes written there.
+    std::memset(readBuffer_ + readEnd_, 0, kSearchSlack);
+    return n != 0;
 }
 
-// The long way: the piece runs into the buffer's end, or the file is over.
+// The long way: the piece runs into the buffer's end, holds a CR that is not
+// part of a CR LF line end, or the file is over.
 bool FileBase::readPieceAtEnd(std::size_t room, Piece& piece) {
     if (!stream_ || !readBuffer_) {
         piece = {"", 0, 0};
@@ -234,11 +175,24 @@ bool FileBase::readPieceAtEnd(std::size_t room, Piece& piece) {
     }
     for (;;) {
         const std::size_t available = readEnd_ - readPos_;
-        const char* at = readBuffer_ + readPos_;
+        char* const at = readBuffer_ + readPos_;
         const std::size_t span = available < room ? available : room;
-        if (const void* lf = span ? std::memchr(at, '\n', span) : nullptr) {
-            piece = take(readPos_, static_cast<std::size_t>(static_cast<const char*>(lf) - at) + 1);
-            return true;
+        if (char* special = span ? const_cast<char*>(findLineEndOrCr(at, span)) : nullptr) {
+            const std::size_t before = static_cast<std::size_t>(special - at);
+            if (*special == '\n') {
+                piece = take(readPos_, before + 1);
+                return true;
+            }
+            if (before + 1 < available && special[1] == '\n') {
+                piece = takeCrLf(special);
+                return true;
+            }
+            // Any other CR is dropped (one that ends what the buffer holds
+            // too, whatever follows it): the characters before it move up
+            // over it, and the piece starts one byte later.
+            std::memmove(at + 1, at, before);
+            ++readPos_;
+            continue;
         }
         if (available >= room) {
             piece = take(readPos_, room);

@@ -64,6 +64,7 @@ private:
     bool refill();
     void dropReadBuffer();
     Piece take(std::size_t at, std::size_t bytes);
+    Piece takeCrLf(char* cr);
 
     std::int16_t owner_;
     std::FILE* stream_;
@@ -71,10 +72,10 @@ private:
     bool eof_;
 
     // Mode "r" reads through a buffer of its own, where the text-mode
-    // translation happens as the bytes arrive; ended_ says the file has no
-    // more bytes to give (its end, a Ctrl-Z byte or a read error). The last
-    // piece handed out starts at lastPos_ and survives a refill, which moves
-    // it to the buffer's start with the unread rest.
+    // translation happens as the pieces are taken out; ended_ says the file
+    // has no more bytes to give (its end, a Ctrl-Z byte or a read error). The
+    // last piece handed out starts at lastPos_ and survives a refill, which
+    // moves it to the buffer's start with the unread rest.
     char* readBuffer_ = nullptr;
     std::size_t readPos_ = 0;
     std::size_t readEnd_ = 0;
@@ -85,16 +86,18 @@ private:
     bool sawZero_ = false;
 };
 
-// The first line feed among the `span` bytes at `at`, or null. Lines are
-// short, and sixteen bytes at a time in place beat a call per line; a search
-// may look up to 15 bytes past the span, which the read buffer keeps as
-// spare room behind its end.
-inline const char* findLineFeed(const char* at, std::size_t span) {
+// The first line feed or CR among the `span` bytes at `at`, or null. Lines
+// are short, and sixteen bytes at a time in place beat a call per line; a
+// search may look up to 15 bytes past the span, which the read buffer keeps
+// as spare room behind its end.
+inline const char* findLineEndOrCr(const char* at, std::size_t span) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
     for (std::size_t i = 0; i < span; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
-        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        const unsigned hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
         if (hits != 0) {
             const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(hits));
             return k < span ? at + k : nullptr;
@@ -102,8 +105,20 @@ inline const char* findLineFeed(const char* at, std::size_t span) {
     }
     return nullptr;
 #else
-    return static_cast<const char*>(std::memchr(at, '\n', span));
+    for (std::size_t i = 0; i < span; ++i) {
+        if (at[i] == '\n' || at[i] == '\r') return at + i;
+    }
+    return nullptr;
 #endif
+}
+
+// A line ending in CR LF: the CR becomes the line feed, so the line lies in
+// one piece, and the file's own line feed behind it is passed over.
+inline FileBase::Piece FileBase::takeCrLf(char* cr) {
+    *cr = '\n';
+    const Piece piece = take(readPos_, static_cast<std::size_t>(cr - (readBuffer_ + readPos_)) + 1);
+    ++readPos_;
+    return piece;
 }
 
 inline FileBase::Piece FileBase::take(std::size_t at, std::size_t bytes) {
@@ -114,20 +129,24 @@ inline FileBase::Piece FileBase::take(std::size_t at, std::size_t bytes) {
     return {text, bytes, sawZero_ ? strnlen(text, bytes) : bytes};
 }
 
-// Most pieces are whole lines already in the buffer: one search for the line
-// feed finds them. The rest (a line cut by the buffer's end, the file's end)
-// go the long way.
+// Most pieces are whole lines already in the buffer, ending in LF or CR LF:
+// one search finds them. The rest (a line cut by the buffer's end, a CR
+// elsewhere, the file's end) go the long way. More than the room must be at
+// hand, so that the byte after a CR can be looked at.
 inline bool FileBase::readPiece(std::size_t room, Piece& piece) {
-    const std::size_t available = readEnd_ - readPos_;
-    if (room != 0 && available != 0) {
-        const char* at = readBuffer_ + readPos_;
-        const std::size_t span = available < room ? available : room;
-        if (const char* lf = findLineFeed(at, span)) {
-            piece = take(readPos_, static_cast<std::size_t>(lf - at) + 1);
+    if (room != 0 && readEnd_ - readPos_ > room) {
+        char* const at = readBuffer_ + readPos_;
+        const char* special = findLineEndOrCr(at, room);
+        if (!special) {
+            piece = take(readPos_, room);
             return true;
         }
-        if (available >= room) {
-            piece = take(readPos_, room);
+        if (*special == '\n') {
+            piece = take(readPos_, static_cast<std::size_t>(special - at) + 1);
+            return true;
+        }
+        if (special[1] == '\n') {
+            piece = takeCrLf(const_cast<char*>(special));
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -108,11 +109,43 @@ TEST_F(FileOfTest, LargeFileMatchesTheTextModeRules) {
     EXPECT_EQ(file.length(), static_cast<std::int32_t>(bytes.size()));
 }
 
-// readpiece() sees each line where it lies in the reader's buffer: it must
-// give what readline() gives, read for read, also where a line, a run of
-// CRs, a Ctrl-Z or a zero byte meets the end of a buffer's fill, and a read
-// that finds nothing more must give the last line again.
-TEST_F(FileOfTest, PiecesAgreeWithLinesAcrossBufferFills) {
+// The reads of a file as the text-mode rules give them, each with eof()
+// after it: CRs dropped, a Ctrl-Z ending the file, pieces of at most 255
+// characters up to a line feed, each seen as a C text; a read after the end
+// gives the last piece again.
+// *afterEnd says the last of them is such a read, which finds nothing.
+Reads modelReads(const std::string& bytes, bool* afterEnd) {
+    *afterEnd = false;
+    std::string text;
+    for (char c : bytes) {
+        if (c == '\x1A') break;
+        if (c != '\r') text += c;
+    }
+    Reads reads;
+    std::size_t at = 0;
+    std::string last;
+    bool ended = false;
+    while (at < text.size()) {
+        const std::size_t lf = text.find('\n', at);
+        const std::size_t end = std::min(lf == std::string::npos ? text.size() : lf + 1, at + 255);
+        const std::string piece = text.substr(at, end - at);
+        at = end;
+        ended = at == text.size() && piece.back() != '\n' && piece.size() < 255;
+        last = piece.substr(0, piece.find('\0'));
+        reads.emplace_back(last, ended ? 1 : 0);
+        if (ended) return reads;
+    }
+    reads.emplace_back(last, 1);
+    *afterEnd = true;
+    return reads;
+}
+
+// readpiece() sees each line where it lies in the reader's buffer, and
+// readline() copies it out: both must give the reads of the text-mode rules,
+// also where a line, a CR LF, a CR alone, a Ctrl-Z or a zero byte meets the
+// end of a buffer's fill; a read that finds nothing more gives the last line
+// again.
+TEST_F(FileOfTest, PiecesAndLinesFollowTheRulesAcrossBufferFills) {
     const std::size_t fill = 64 * 1024;   // at least one buffer's worth, whatever its size
     auto lines = [](std::size_t bytes, const char* end) {
         std::string text;
@@ -134,29 +167,31 @@ TEST_F(FileOfTest, PiecesAgreeWithLinesAcrossBufferFills) {
         {"zero bytes inside lines", lines(fill, "\n") + std::string("x\0y\n\0\nz", 7) + lines(fill, "\r\n")},
         {"a last line end exactly at a fill's end", std::string(fill - 1, 'q') + "\n"},
         {"only CRs", std::string(fill + 10, '\r')},
+        {"a CR LF split by a fill's end", std::string(fill - 1, 'c') + "\r\nnext\r\n"},
+        {"a CR alone at a fill's end", std::string(fill - 1, 'c') + "\rnext\r\n"},
+        {"CRs alone and doubled, in long lines", lines(2 * fill, "\r\r\n") + lines(fill, "\rx\r") + "\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        bool afterEnd = false;
+        const Reads expected = modelReads(c.bytes, &afterEnd);
         const std::string path = write("pieces.txt", c.bytes);
         FileOf<char> byLine(path.c_str());
-        FileOf<char> byPiece(path.c_str());
         byLine.open();
+        EXPECT_EQ(readAll(byLine, expected.size()), expected);
+
+        FileOf<char> byPiece(path.c_str());
         byPiece.open();
-        for (int reads = 0;; ++reads) {
-            ASSERT_LT(reads, 100000) << "no end of file";
-            const std::string line = byLine.readline();
+        Reads pieces;
+        for (std::size_t reads = 0; reads < expected.size(); ++reads) {
             FileBase::Piece piece{};
             const bool read = byPiece.readpiece(piece);
-            const std::string text(piece.text, piece.length);
-            ASSERT_EQ(text, line) << "read " << reads;
-            ASSERT_EQ(std::string(piece.text, piece.bytes).substr(0, piece.length), text);
-            ASSERT_EQ(byPiece.eof(), byLine.eof()) << "read " << reads;
-            if (!read) {
-                // Nothing was read: the end, and the line before it once more.
-                EXPECT_EQ(byPiece.eof(), 1);
-                break;
-            }
+            ASSERT_EQ(std::string(piece.text, piece.bytes).substr(0, piece.length), std::string(piece.text, piece.length));
+            pieces.emplace_back(std::string(piece.text, piece.length), byPiece.eof());
+            // Only a read after the end finds nothing.
+            EXPECT_EQ(read, !(afterEnd && reads + 1 == expected.size())) << "read " << reads;
         }
+        EXPECT_EQ(pieces, expected);
     }
     EXPECT_TRUE(shown().empty());
 }
