@@ -879,8 +879,7 @@ bool SearchIndex::refreshCatalog(const std::string& catalogPath) {
 
 namespace {
 
-constexpr long kRankedAll = 5000;
-constexpr long kRankedSample = 2000;
+constexpr long kRanked = 3000;
 
 // The pieces of SQL a query makes, and the values they bind, in order.
 struct Sql {
@@ -958,32 +957,43 @@ std::string orderBy(Order order, bool reverse, const char* id) {
     return std::string(id) + up;
 }
 
-// The ids of the first `limit` matches by relevance (limit < 0: all) of a
-// query with `total` matches. Up to kRankedAll matches are ranked all; of
-// more, the first kRankedSample in catalog order are, which keeps a search
-// for a word in every other entry as quick as one for a rare word.
-std::vector<long long> byRelevance(sqlite3* db, const Sql& sql, bool reverse, long limit, long total) {
-    std::vector<long long> ids;
-    if (limit < 0 || total <= kRankedAll) {
-        std::string text = std::string("SELECT words.rowid") + sql.from() + " ORDER BY " + kRank +
-                           (reverse ? " DESC, words.rowid DESC" : ", words.rowid");
-        if (limit >= 0) text += " LIMIT ?";
-        Statement s(db, text.c_str());
-        const int next = sql.bind(s, sql.match);
-        if (limit >= 0) s.bind(next, static_cast<long long>(limit));
-        while (s.step()) ids.push_back(s.integer(0));
-        return ids;
-    }
+// The ids of the first `limit` matches by relevance (limit < 0: all), and
+// their counts when there are no more than kRanked: those come from the one
+// pass that ranks them all. Of more matches the first kRanked in catalog
+// order are ranked, which keeps a search for a word in every other entry
+// nearly as quick as one for a rare word; they are counted apart.
+std::vector<long long> byRelevance(sqlite3* db, const Sql& sql, bool reverse, long limit, Results& results,
+                                   bool& counted) {
     const std::string text = std::string("SELECT words.rowid, ") + kRank + sql.from() + " LIMIT ?";
     Statement s(db, text.c_str());
-    s.bind(sql.bind(s, sql.match), std::max<long long>(limit, kRankedSample));
+    s.bind(sql.bind(s, sql.match), static_cast<long long>(kRanked) + 1);
     std::vector<std::pair<double, long long>> found;
     while (s.step()) found.emplace_back(sqlite3_column_double(s.raw(), 1), s.integer(0));
+    counted = static_cast<long>(found.size()) <= kRanked;
+    if (counted) {
+        std::set<long long> catalogs;
+        for (const auto& f : found) catalogs.insert(f.second >> kPlaceBits);
+        results.total = static_cast<long>(found.size());
+        results.catalogs = static_cast<long>(catalogs.size());
+    } else if (limit < 0) {
+        // Every match asked for: all of them ranked after all.
+        std::string all = std::string("SELECT words.rowid") + sql.from() + " ORDER BY " + kRank +
+                          (reverse ? " DESC, words.rowid DESC" : ", words.rowid");
+        Statement every(db, all.c_str());
+        sql.bind(every, sql.match);
+        std::vector<long long> ids;
+        while (every.step()) ids.push_back(every.integer(0));
+        return ids;
+    } else {
+        found.pop_back();
+    }
     // Lower scores are better; ties in catalog order.
     std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
         return reverse ? a.first > b.first : a.first < b.first;
     });
-    if (static_cast<long>(found.size()) > limit) found.resize(static_cast<std::size_t>(limit));
+    if (limit >= 0 && static_cast<long>(found.size()) > limit) found.resize(static_cast<std::size_t>(limit));
+    std::vector<long long> ids;
+    ids.reserve(found.size());
     for (const auto& f : found) ids.push_back(f.second);
     return ids;
 }
@@ -1015,7 +1025,11 @@ Results SearchIndex::find(const std::string& query, Order order, bool reverse, l
     sqlite3* db = impl_->db;
     try {
         const Sql sql = matching(q, pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0);
-        {
+        const bool ranked = order == Order::Relevance && sql.fullText;
+        std::vector<long long> ids;
+        bool counted = false;
+        if (ranked) ids = byRelevance(db, sql, reverse, limit, results, counted);
+        if (!counted) {
             const std::string text = std::string("SELECT count(*), count(DISTINCT ") + sql.id() + " >> " +
                                      std::to_string(kPlaceBits) + ")" + sql.from();
             Statement count(db, text.c_str());
@@ -1026,9 +1040,7 @@ Results SearchIndex::find(const std::string& query, Order order, bool reverse, l
             }
         }
         if (results.total == 0 || limit == 0) return results;
-        const std::vector<long long> ids = order == Order::Relevance && sql.fullText
-                                               ? byRelevance(db, sql, reverse, limit, results.total)
-                                               : byColumn(db, sql, order, reverse, limit);
+        if (!ranked) ids = byColumn(db, sql, order, reverse, limit);
         Statement row(db,
                       "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
                       "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = (e.id >> 24) "
