@@ -47,14 +47,24 @@ unsigned modifierFlags(Qt::KeyboardModifiers held) {
     return flags;
 }
 
+// A key pressed in a modal dialog or box: the windows behind it are out of reach.
+bool insideModal(QWidget* widget) {
+    if (QApplication::activeModalWidget()) return true;
+    Element* e = elementOfWidget(widget->window());
+    auto* state = e ? static_cast<ElementState*>(e) : nullptr;
+    return state && state->modal && !state->modalEnded;
+}
+
 // The main window's accelerators, from any window of the program.
-bool translateAccelerator(WPARAM vk, unsigned held) {
+bool translateAccelerator(QWidget* widget, WPARAM vk, unsigned held) {
     TApplication* app = GetApplicationObject();
     if (!app || !app->MainWindow || !IsWindow(app->MainWindow->HWindow)) return false;
     const AcceleratorTemplate* table = AcceleratorsOf(app->HAccTable);
     if (!table) return false;
+    const bool modal = insideModal(widget);
     for (const AccelTemplate& k : table->keys) {
         if (k.key != vk || (k.flags & (FSHIFT | FCONTROL | FALT)) != held) continue;
+        if (modal && !k.whileModal) return false;
         dispatchTo(app->MainWindow, CM_FIRST + WORD(k.id), WPARAM(k.id), MAKELONG(0, 1));
         return true;
     }
@@ -104,7 +114,7 @@ public:
         if (vk == 0) return false;
         // The loop's pre-processing comes before the window that has the focus.
         const unsigned held = modifierFlags(key->modifiers());
-        if (translateAccelerator(vk, held) || translateSystemKeys(widget, vk, held)) {
+        if (translateAccelerator(widget, vk, held) || translateSystemKeys(widget, vk, held)) {
             e->accept();
             return true;
         }

@@ -48,11 +48,14 @@ struct ImageTemplate {
 };
 
 // One key of an accelerator table: the virtual key, its FVIRTKEY/FSHIFT/
-// FCONTROL/FALT flags, and the command it gives.
+// FCONTROL/FALT flags, and the command it gives. While a modal box or dialog
+// holds the main window disabled, only keys marked for it are translated:
+// the others would act on windows the user cannot reach.
 struct AccelTemplate {
     WPARAM key;
     unsigned flags;
     int id;
+    bool whileModal = false;
 };
 
 struct AcceleratorTemplate {

@@ -101,11 +101,11 @@ const ResourceTable& programResources()
              }},
         }};
 
-    // Keys that work in every window of the program, dialogs included.
+    // Keys that work in every window of the program; help also in dialogs.
     static const AcceleratorTemplate mainAccelerators{
         "MAIN_ACCEL",
         {
-            {VK_F1, FVIRTKEY, 901},
+            {VK_F1, FVIRTKEY, 901, true},
             {'F', FVIRTKEY | FCONTROL, 8010},
         }};
 

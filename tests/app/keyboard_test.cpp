@@ -239,6 +239,28 @@ TEST_F(Keyboard, CtrlF4ClosesTheActiveChildAsItsCloseBoxDoes) {
     EXPECT_TRUE(indexIconic);
 }
 
+// Ctrl+F pressed in a modal box opens nothing behind it: the Find window
+// could not be reached until the box is answered. (F1 there still helps.)
+TEST_F(Keyboard, CtrlFInAModalBoxOpensNoFindWindowBehindIt) {
+    Script script;
+    bool pressed = false, findOpened = true;
+    script.afterSplash = [&](TMainFrame& frame) {
+        seams::answerDialogs([&](TWindowsObject& dialog) {
+            seams::pressKey(dialog.HWindow, 'F', FCONTROL);
+            seams::runPending();
+            pressed = true;
+            return IDCANCEL;
+        });
+        command(frame, CM_ABOUT);
+        seams::answerDialogs({});
+        seams::runPending();
+        findOpened = frame.findWindow() != nullptr;
+    };
+    EXPECT_EQ(runProgram(script), 0);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(findOpened);
+}
+
 // Where F1 is pressed.
 struct F1Case {
     const char* what;
