@@ -5,7 +5,7 @@
 
 // Where a cursor list's item nodes come from. They are cut from blocks that
 // grow with the list (the first holds 8 nodes, each next one twice as many,
-// up to 4 096), a node given back is used again, and the blocks are freed
+// up to 1 024), a node given back is used again, and the blocks are freed
 // together when the list has emptied. A list of a hundred thousand entries
 // then costs the nodes' own size and a few dozen allocations, instead of an
 // allocation and the allocator's bookkeeping per node, and emptying it frees
@@ -48,7 +48,7 @@ public:
 
 private:
     void grow() {
-        const std::size_t size = size_ == 0 ? 8 : size_ < 4096 ? size_ * 2 : 4096;
+        const std::size_t size = size_ == 0 ? 8 : size_ < 1024 ? size_ * 2 : 1024;
         blocks_.push_back(std::make_unique_for_overwrite<Node[]>(size));
         size_ = size;
         used_ = 0;
