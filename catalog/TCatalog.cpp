@@ -43,12 +43,6 @@ public:
         if (!ended_ && !file_.readpiece(line_)) ended_ = true;
     }
 
-    // True while the next read leaves the lines read so far where they are.
-    bool steady() const { return file_.buffered() >= kRoom; }
-
-    // The most a read takes.
-    static constexpr std::size_t kRoom = 255;
-
 private:
     FileOf<char>& file_;
     Piece line_;
@@ -285,31 +279,14 @@ bool TCatalog::buildIndex() {
             source.next();
             // A lone line end closes a line that filled whole reader pieces;
             // only a line end that follows a closed line is an empty line.
-            //
-            // Lines that follow one another in the reader's buffer are
-            // copied as one run; the run is copied out before a read that
-            // could move the buffer's contents.
             bool lineOpen = false;
-            const char* run = nullptr;
-            std::size_t runLength = 0;
             while (source.first() != '[' && !source.atEnd()) {
                 if (source.first() != '\n' || lineOpen) {
-                    if (run + runLength != source.text()) {
-                        block.appendDescription(run, runLength);
-                        run = source.text();
-                        runLength = 0;
-                    }
-                    runLength += static_cast<std::size_t>(source.length());
+                    block.appendDescription(source.text(), static_cast<std::size_t>(source.length()));
                     lineOpen = source.open();
-                }
-                if (!source.steady()) {
-                    block.appendDescription(run, runLength);
-                    run = nullptr;
-                    runLength = 0;
                 }
                 source.next();
             }
-            block.appendDescription(run, runLength);
 
             if (progress_) {
                 char count[24];

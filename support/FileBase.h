@@ -48,10 +48,6 @@ public:
     // characters when there was none). The text stays valid until the next
     // read, a failed one included.
     bool readPiece(std::size_t room, Piece& piece);
-    // How many bytes the buffer holds beyond the last piece read: while that
-    // is at least a read's room, the next read is served from the buffer as
-    // it stands, and every piece read so far keeps its place.
-    std::size_t buffered() const { return readEnd_ - readPos_; }
 
 protected:
     // Reads like fgets(buffer, size, stream) in text mode; returns false when

@@ -202,9 +202,10 @@ TEST_F(Catalog, AGeneratedCatalogBuildsEveryEntryAsWritten) {
     }
 }
 
-// Entries whose descriptions run to the longest a Str holds and beyond: the
-// catalog's storage fills and moves a half-collected description to fresh
-// room many times over, and every entry must still read back whole.
+// Entries whose descriptions run to the longest a Str holds and beyond, with
+// CRs of their own now and then: the reader's buffer is filled and the
+// catalog's storage moves a half-collected description to fresh room many
+// times over, and every entry must still read back whole.
 TEST_F(Catalog, LongDescriptionsReadBackWholeAcrossTheCatalogsStorage) {
     std::string file = "Captured listing\r\nLIB 9  \"Long\"\r\n\r\n";
     std::vector<Fields> expected;
@@ -219,7 +220,11 @@ TEST_F(Catalog, LongDescriptionsReadBackWholeAcrossTheCatalogsStorage) {
         for (int l = 0; l < lines; ++l) {
             const std::string line = std::string(static_cast<std::size_t>(100 + (e * 7 + l) % 250),
                                                  static_cast<char>('a' + (e + l) % 26)) + "\n";
-            file += line.substr(0, line.size() - 1) + end;
+            std::string written = line.substr(0, line.size() - 1);
+            // Now and then CRs of its own, which the reader drops.
+            if ((e + l) % 4 == 1) written.insert(static_cast<std::size_t>(l % 90), e % 3 ? "\r" : "\r\r");
+            if (l == 5) written.insert(0, std::string(static_cast<std::size_t>(300 + e * 37), '\r'));
+            file += written + end;
             if (l % 9 == 4) file += end;   // an empty line, dropped
             description += line;
         }
