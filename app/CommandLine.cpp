@@ -255,8 +255,9 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     for (const std::string& path : status.unreadable) err << "morlevix: cannot read " << path << "\n";
 
     if (!options.find) {
-        out << status.total - static_cast<int>(status.unreadable.size()) << " catalogs, " << index.entries()
-            << " entries indexed\n";
+        const long catalogs = index.catalogs(), entries = index.entries();
+        out << catalogs << (catalogs == 1 ? " catalog, " : " catalogs, ") << entries
+            << (entries == 1 ? " entry" : " entries") << " indexed\n";
         return 0;
     }
     const search::Results results = index.find(*options.find, options.order, options.reverse, options.limit);

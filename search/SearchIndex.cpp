@@ -819,6 +819,16 @@ long SearchIndex::entries() const {
     }
 }
 
+long SearchIndex::catalogs() const {
+    std::lock_guard lock(impl_->dbMutex);
+    if (!impl_->db) return 0;
+    try {
+        return static_cast<long>(pragmaValue(impl_->db, "SELECT count(*) FROM catalogs WHERE title IS NOT NULL"));
+    } catch (const DatabaseError&) {
+        return 0;
+    }
+}
+
 void SearchIndex::updateInBackground(const std::string& directory) {
     {
         std::lock_guard lock(impl_->workMutex);

@@ -77,6 +77,7 @@ public:
                  long limit = 500) const;
 
     long entries() const;                      // entries the index holds
+    long catalogs() const;                     // catalogs the index holds
     const std::string& databasePath() const;   // "" when in memory
 
 private:

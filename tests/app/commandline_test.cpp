@@ -152,15 +152,22 @@ TEST_F(CommandLine, HelpVersionAndReindex) {
     EXPECT_EQ(r.out.substr(0, 24), "Usage: morlevix [FILE.CA");
     EXPECT_NE(r.out.find("--find QUERY"), std::string::npos);
 
+    // A file without a catalog header is no catalog.
+    writeFile(cats + "NOTES.CAT", "no header here\n[1,1]\n");
     r = run({"--reindex", "--catdir", cats});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1 catalogs, 2 entries indexed\n");
+    EXPECT_EQ(r.out, "1 catalog, 2 entries indexed\n");
     // The index is in the cache folder and a later search needs no new build.
     EXPECT_TRUE(std::filesystem::exists(cache / "morlevix" / "search.sqlite"));
     r = run({"--find", "zmodem", "--catdir", cats});
     EXPECT_EQ(r.status, 0);
 
-    // A catalog that changed is indexed again before a search.
+    // A catalog that changed is indexed again before a search, one that went is gone.
+    writeFile(cats + "TOOLS.CAT", std::string(kTools) + "[70003,33]\r\nNEWONE.ZIP/x Bytes: 1, Count: 1, 01-Jan-95\r\n"
+                                                       "    Title   : Brand new\r\n    Keywords: FRESH\r\n");
+    r = run({"--find", "fresh", "--catdir", cats});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("NEWONE.ZIP"), std::string::npos);
     std::filesystem::remove(cats + "TOOLS.CAT");
     r = run({"--find", "zmodem", "--catdir", cats});
     EXPECT_EQ(r.status, 1);
