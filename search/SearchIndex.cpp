@@ -69,8 +69,6 @@ INSERT INTO words(words, rank) VALUES('automerge', 16);
 // (and at least this many).
 constexpr long long kDeadRowsBeforeRebuild = 20000;
 
-
-
 int quietAlert(const char*, const char*, unsigned) { return alert::kIdOk; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

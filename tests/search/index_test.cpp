@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "SearchFixture.h"
+#include "bench/CatalogGenerator.h"
 
 namespace {
 
@@ -91,6 +92,25 @@ TEST_F(SearchFolder, FollowsCatalogsThatComeChangeAndGo) {
     index.update(cats_);
     EXPECT_TRUE(index.find("gif").hits.empty());
     EXPECT_EQ(alertsShown(), 0);
+}
+
+TEST_F(SearchFolder, ACatalogIndexedAgainAndAgainIsCountedOnce) {
+    // Each new version leaves the old one's rows behind until they outweigh
+    // the living ones; the counts never see them, before or after the clear-out.
+    SearchIndex index(cache_);
+    for (std::uint64_t version = 1; version <= 4; ++version) {
+        std::vector<CatalogGenerator::Entry> entries;
+        put("BIG.CAT", CatalogGenerator::text(12000, version, &entries));
+        long withTerminal = 0;
+        for (const CatalogGenerator::Entry& e : entries) {
+            const std::string text = e.title + " " + e.keywords + " " + e.description;
+            withTerminal += text.find("terminal") != std::string::npos;
+        }
+        index.update(cats_);
+        EXPECT_EQ(index.entries(), 12000) << "version " << version;
+        EXPECT_EQ(index.find("terminal", Order::Relevance, false, 0).total, withTerminal) << "version " << version;
+        EXPECT_EQ(index.find("terminal", Order::Date, false, 0).total, withTerminal) << "version " << version;
+    }
 }
 
 TEST_F(SearchFolder, TheIndexOutlivesTheProgramAndIsOnlyACache) {
