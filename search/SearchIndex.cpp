@@ -33,7 +33,7 @@ constexpr int kPlaceBits = 24;
 constexpr long long kPlaceMask = (1LL << kPlaceBits) - 1;
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 constexpr int kBusyMilliseconds = 5000;
 constexpr const char* kDatabaseName = "search.sqlite";
 
@@ -63,11 +63,17 @@ CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id
 -- Merging the index's segments sixteen at a time rather than four costs
 -- searches little and saves a quarter of the time of a first build.
 INSERT INTO words(words, rank) VALUES('automerge', 16);
+-- What a transaction adds is held in memory up to this size before it is
+-- written as one piece: a pass's large transactions make few, large pieces.
+INSERT INTO words(words, rank) VALUES('hashsize', 67108864);
 )";
 
 // Dead rows are cleared out once there are more of them than living ones
 // (and at least this many).
 constexpr long long kDeadRowsBeforeRebuild = 20000;
+
+// A pass on a connection of its own commits after about this many entries.
+constexpr long kEntriesPerTransaction = 50000;
 
 int quietAlert(const char*, const char*, unsigned) { return alert::kIdOk; }
 
@@ -191,6 +197,21 @@ private:
     sqlite3* db_;
 };
 
+// A transaction of its own, unless the caller holds one open (a pass
+// writing many catalogs in one): then the caller's commit counts.
+class OwnTransaction {
+public:
+    explicit OwnTransaction(sqlite3* db) {
+        if (sqlite3_get_autocommit(db)) transaction_.emplace(db);
+    }
+    void commit() {
+        if (transaction_) transaction_->commit();
+    }
+
+private:
+    std::optional<Transaction> transaction_;
+};
+
 void closeConnection(sqlite3*& db) {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
@@ -280,6 +301,9 @@ void tuneConnection(sqlite3* db, bool memory) {
     if (!memory) {
         execute(db, "PRAGMA journal_mode=WAL");
         execute(db, "PRAGMA synchronous=NORMAL");
+        // A pass's large transactions grow the log; it shrinks back after
+        // each checkpoint rather than keeping its largest size.
+        execute(db, "PRAGMA journal_size_limit=16777216");
     }
     execute(db, "PRAGMA cache_size=-32768");
     execute(db, "PRAGMA temp_store=MEMORY");
@@ -520,7 +544,7 @@ struct SearchIndex::Impl {
     }
 
     static void removeCatalog(sqlite3* conn, const std::string& path) {
-        Transaction transaction(conn);
+        OwnTransaction transaction(conn);
         Statement find(conn, "SELECT id FROM catalogs WHERE path = ?1");
         find.bind(1, path);
         if (find.step()) retire(conn, find.integer(0));
@@ -531,7 +555,7 @@ struct SearchIndex::Impl {
     // catalog is null for a file that is no catalog.
     static void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp,
                              const std::string* title, TCatalog* catalog) {
-        Transaction transaction(conn);
+        OwnTransaction transaction(conn);
         Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
         find.bind(1, path);
         if (find.step()) {
@@ -701,6 +725,11 @@ struct SearchIndex::Impl {
 
         std::vector<std::string> unreadable;
         int done = 0;
+        // On a connection of its own a pass writes many catalogs in one
+        // transaction: the words table then writes fewer, larger pieces and
+        // merges them less. Searches on the main connection read on meanwhile.
+        std::optional<Transaction> batch;
+        long batched = 0;
         for (const std::string& name : names) {
             if (cancel) break;
             const std::string path = directory + name;
@@ -710,9 +739,18 @@ struct SearchIndex::Impl {
                 setProgress(++done, static_cast<int>(names.size()));
                 continue;
             }
-            if (!indexOne(writer, path, name, stamp)) unreadable.push_back(path);
+            if (writer.own && !batch) batch.emplace(writer.own);
+            long written = 0;
+            if (!indexOne(writer, path, name, stamp, &written)) unreadable.push_back(path);
+            batched += written + 1;
+            if (batch && batched >= kEntriesPerTransaction) {
+                batch->commit();
+                batch.reset();
+                batched = 0;
+            }
             setProgress(++done, static_cast<int>(names.size()));
         }
+        if (batch) batch->commit();
         std::lock_guard lock(statusMutex);
         status.unreadable = std::move(unreadable);
     }
@@ -720,7 +758,7 @@ struct SearchIndex::Impl {
     // Reads one catalog and writes it to the index; false when it could not
     // be read (what the index held of it is gone then).
     bool indexOne(Writer& writer, const std::string& path, const std::string& name,
-                  const std::optional<Stamp>& stamp) {
+                  const std::optional<Stamp>& stamp, long* written = nullptr) {
         std::string title;
         Kind kind = stamp ? headerOf(path, name, title) : Kind::Unreadable;
         std::unique_ptr<TCatalog> catalog;
@@ -736,6 +774,7 @@ struct SearchIndex::Impl {
         writer.with([&](sqlite3* conn) {
             storeCatalog(conn, path, *stamp, kind == Kind::Catalog ? &title : nullptr, catalog.get());
         });
+        if (written && catalog) *written = catalog->entries().count();
         return true;
     }
 
@@ -789,7 +828,9 @@ void SearchIndex::update(const std::string& directory) {
         std::lock_guard lock(impl_->statusMutex);
         impl_->status.indexing = true;
     }
-    impl_->pass(directory, false);
+    // A connection of its own, as on the worker: it writes in large
+    // transactions while searches of other threads read the last commit.
+    impl_->pass(directory, true);
     std::lock_guard lock(impl_->statusMutex);
     impl_->status.indexing = false;
 }
