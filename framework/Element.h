@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "Resources.h"
 #include "TWindowsObject.h"
@@ -196,9 +197,9 @@ int qtKeyOf(WPARAM virtualKey, QString* text);
 
 // Texts: the bytes a window holds are shown decoded, without control characters.
 enum class Breaks { None, LineFeed, CarriageReturnLineFeed };
-QString displayText(const std::string& bytes, Breaks breaks = Breaks::None);
-std::size_t cutWithoutSplitting(const std::string& bytes, std::size_t maxBytes);
-int copyText(const std::string& bytes, char* buffer, int size);
+QString displayText(std::string_view bytes, Breaks breaks = Breaks::None);
+std::size_t cutWithoutSplitting(std::string_view bytes, std::size_t maxBytes);
+int copyText(std::string_view bytes, char* buffer, int size);
 std::string currentText(Element* element);   // the bytes, or the user's edit as UTF-8
 void showPendingTexts(Element* element);     // the element's and its items' waiting texts
 

@@ -27,9 +27,17 @@ std::uint64_t bigEndian(std::uint64_t x) {
     return x;
 }
 
+// Eight bytes from `from` (zeros after the end of a shorter line), folded,
+// as a number that compares as the bytes do.
+std::uint64_t chunkKey(const char* bytes, std::size_t length, std::size_t from) {
+    std::uint64_t x = 0;
+    if (length > from) std::memcpy(&x, bytes + from, std::min<std::size_t>(length - from, 8));
+    return bigEndian(folded8(x));
+}
+
 }  // namespace
 
-bool LineModel::lineBefore(const std::string& a, const std::string& b) {
+bool LineModel::lineBefore(std::string_view a, std::string_view b) {
     const char* p = a.data();
     const char* q = b.data();
     const std::size_t n = std::min(a.size(), b.size());
@@ -52,15 +60,47 @@ bool LineModel::lineBefore(const std::string& a, const std::string& b) {
     return a < b;   // equal without regard to case: the bytes decide (unsigned)
 }
 
-int LineModel::add(std::string line) {
-    pending_.push_back(std::move(line));
+// A shorter line's key has zeros where the longer one has bytes, so unequal
+// keys order as lineBefore does; equal keys leave it to the text.
+bool LineModel::before(const Line& a, const Line& b) const {
+    if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
+    if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
+    return lineBefore(text(a), text(b));
+}
+
+// The key is taken while the bytes are at hand; the sort reads them again
+// only where two lines share their first sixteen.
+void LineModel::append(const char* bytes, std::size_t length) {
+    const std::size_t offset = bytes_.size();
+    bytes_.insert(bytes_.end(), bytes, bytes + length);
+    Line line{{0, 0}, offset, length};
+    if (sorted_) line.key[0] = chunkKey(bytes, length, 0), line.key[1] = chunkKey(bytes, length, 8);
+    pending_.push_back(line);
+}
+
+int LineModel::add(std::string_view line) {
+    append(line.data(), line.size());
     return count() - 1;
+}
+
+// The texts of a long batch usually lie far apart in memory; each is asked
+// for a while before it is read, so that the reads overlap.
+void LineModel::addAll(const char* const* texts, std::size_t n) {
+    constexpr std::size_t kAhead = 16;
+    pending_.reserve(pending_.size() + n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]);
+        const char* text = texts[i] ? texts[i] : "";
+        append(text, std::strlen(text));
+    }
 }
 
 void LineModel::clear() {
     beginResetModel();
-    lines_.clear();
-    pending_.clear();
+    // The block of a long list is given back, not kept for the next fill.
+    std::vector<char>().swap(bytes_);
+    std::vector<Line>().swap(lines_);
+    std::vector<Line>().swap(pending_);
     endResetModel();
 }
 
@@ -69,51 +109,53 @@ int LineModel::merge(int keepRow) {
     if (!sorted_) {
         int first = int(lines_.size());
         beginInsertRows(QModelIndex(), first, first + int(pending_.size()) - 1);
-        std::move(pending_.begin(), pending_.end(), std::back_inserter(lines_));
+        lines_.insert(lines_.end(), pending_.begin(), pending_.end());
         pending_.clear();
         endInsertRows();
         return keepRow;
     }
     sortPending();
+    const auto lineOrder = [this](const Line& a, const Line& b) { return before(a, b); };
     int moved = keepRow;
     if (keepRow >= 0 && keepRow < int(lines_.size())) {
         // Lines equal to the kept one go after it, as the merge below places them.
-        auto before = std::lower_bound(pending_.begin(), pending_.end(), lines_[std::size_t(keepRow)], lineBefore);
-        moved = keepRow + int(before - pending_.begin());
+        auto at = std::lower_bound(pending_.begin(), pending_.end(), lines_[std::size_t(keepRow)], lineOrder);
+        moved = keepRow + int(at - pending_.begin());
     }
     beginResetModel();
     if (lines_.empty()) {
-        lines_ = std::move(pending_);
+        lines_.swap(pending_);
         pending_.clear();
         endResetModel();
         return moved;
     }
-    std::vector<std::string> merged;
+    std::vector<Line> merged;
     merged.reserve(lines_.size() + pending_.size());
-    std::merge(std::make_move_iterator(lines_.begin()), std::make_move_iterator(lines_.end()),
-               std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()),
-               std::back_inserter(merged), lineBefore);
-    lines_ = std::move(merged);
+    std::merge(lines_.begin(), lines_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged),
+               lineOrder);
+    lines_.swap(merged);
     pending_.clear();
     endResetModel();
     return moved;
 }
 
 // Ties under lineBefore are lines of the same bytes, so no stable sort is needed.
-void LineModel::sortPending() { std::sort(pending_.begin(), pending_.end(), lineBefore); }
+void LineModel::sortPending() {
+    std::sort(pending_.begin(), pending_.end(), [this](const Line& a, const Line& b) { return before(a, b); });
+}
 
-const std::string* LineModel::line(int index) const {
-    if (index < 0 || index >= int(lines_.size())) return nullptr;
-    return &lines_[std::size_t(index)];
+std::optional<std::string_view> LineModel::line(int index) const {
+    if (index < 0 || index >= int(lines_.size())) return std::nullopt;
+    return text(lines_[std::size_t(index)]);
 }
 
 int LineModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(lines_.size());
 }
 
+// Only the lines on screen are asked for, so only they are decoded.
 QVariant LineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(lines_.size())) return {};
-    if (role == Qt::DisplayRole)
-        return layer::displayText(lines_[std::size_t(index.row())]);
+    if (role == Qt::DisplayRole) return layer::displayText(text(lines_[std::size_t(index.row())]));
     return {};
 }

@@ -6,8 +6,12 @@
 
 namespace {
 
+// Every call of a list box asks for its view; a list filled line by line
+// asks as often as it has lines, so the element's kind answers, not a cast.
 ListView* viewOf(TListBox* list) {
-    return dynamic_cast<ListView*>(layer::widgetOf(list->HWindow));
+    layer::Element* e = layer::find(list->HWindow);
+    if (!e || e->kind != layer::Kind::ListBox) return nullptr;
+    return static_cast<ListView*>(e->widget.data());
 }
 
 // A list view in the parent's client area; a double click on a line is
@@ -60,6 +64,16 @@ int TListBox::AddString(const char* text) {
     return index;
 }
 
+int TListBox::AddStrings(const char* const* texts, int count) {
+    ListView* view = viewOf(this);
+    if (!view) return LB_ERR;
+    if (texts && count > 0) {
+        view->lines()->addAll(texts, std::size_t(count));
+        view->scheduleMerge();
+    }
+    return view->lines()->count();
+}
+
 void TListBox::ClearList() {
     if (ListView* view = viewOf(this)) view->lines()->clear();
 }
@@ -100,7 +114,7 @@ int TListBox::GetString(int index, char* buffer, int size) {
     ListView* view = viewOf(this);
     if (!view || !buffer || size <= 0) return LB_ERR;
     view->mergeNow();
-    const std::string* line = view->lines()->line(index);
+    const auto line = view->lines()->line(index);
     if (!line) return LB_ERR;
     return layer::copyText(*line, buffer, size);
 }
@@ -109,6 +123,6 @@ int TListBox::GetStringLen(int index) {
     ListView* view = viewOf(this);
     if (!view) return LB_ERR;
     view->mergeNow();
-    const std::string* line = view->lines()->line(index);
+    const auto line = view->lines()->line(index);
     return line ? int(line->size()) : LB_ERR;
 }

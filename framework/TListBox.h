@@ -15,6 +15,10 @@ public:
     // its order when it is next read or shown, so there the result is the
     // number of lines it held before (the index the line would have last).
     int AddString(const char* text);
+    // Adds count lines as AddString would one by one, in one go: a list of
+    // many lines is filled without a round per line. The number of lines the
+    // list holds after them, or LB_ERR without an element.
+    int AddStrings(const char* const* texts, int count);
     void ClearList();
     int GetCount();
     int GetSelIndex();                     // LB_ERR when none is selected

@@ -13,10 +13,10 @@ bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
 
-QString displayText(const std::string& bytes, Breaks breaks) {
+QString displayText(std::string_view bytes, Breaks breaks) {
     // Most texts are valid UTF-8 already and need no decoded copy of their own.
     const std::string converted = isValidUtf8(bytes) ? std::string() : displayUtf8(bytes);
-    const std::string& utf8 = converted.empty() ? bytes : converted;
+    const std::string_view utf8 = converted.empty() ? bytes : std::string_view(converted);
     const QString decoded = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     QString shown;
     shown.reserve(decoded.size());
@@ -32,7 +32,7 @@ QString displayText(const std::string& bytes, Breaks breaks) {
     return shown;
 }
 
-std::size_t cutWithoutSplitting(const std::string& bytes, std::size_t maxBytes) {
+std::size_t cutWithoutSplitting(std::string_view bytes, std::size_t maxBytes) {
     if (bytes.size() <= maxBytes) return bytes.size();
     if (!isValidUtf8(bytes)) return maxBytes;
     std::size_t n = maxBytes;
@@ -40,7 +40,7 @@ std::size_t cutWithoutSplitting(const std::string& bytes, std::size_t maxBytes) 
     return n;
 }
 
-int copyText(const std::string& bytes, char* buffer, int size) {
+int copyText(std::string_view bytes, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
     std::size_t n = cutWithoutSplitting(bytes, std::size_t(size - 1));
     std::memcpy(buffer, bytes.data(), n);

@@ -98,12 +98,16 @@ void TCatalogWnd::WMBuildIndex(RTMessage) {
         EnableWindow(list->HWindow, false);
         SetCaption("Error opening the catalog");
     } else {
+        // The titles go to the list in one batch, which reads them ahead.
         OwnList<CatalogEntry>& entries = catalog->entries();
+        std::vector<const char*> titles;
+        titles.reserve(std::size_t(entries.count()));
         entries.tofirst();
         for (auto n = entries.count(); n > 0; --n) {
-            list->AddString(entries.item()->title());
+            titles.push_back(entries.item()->title());
             entries.toright();
         }
+        list->AddStrings(titles.data(), int(titles.size()));
     }
     EnableWindow(HWindow, true);
     PostMessage(boxWindow, WM_CLOSE, 0, 0);

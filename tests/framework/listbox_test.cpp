@@ -81,6 +81,41 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
     EXPECT_EQ(linesOf(*window->list), expected);
 }
 
+TEST_F(Layer, LinesAddedInOneBatchEndAsIfAddedOneByOne) {
+    // Lines sharing their first 8 or 16 bytes, differing in case only there
+    // or after, prefixes of each other, and a null text, which is an empty line.
+    const std::vector<const char*> batch = {
+        "Shareware spreadsheet", "shareware spreadsheet tools", "SHAREWARE SPREADSHEET", nullptr,
+        "Shareware spreadsheeT", "Shareware", "sharewarE", "Small editor [v1.2]", "Small editor [v1.10]",
+        "", "Shareware spreadsheet", "\xe9diteur", "Small editor",
+    };
+    struct Case {
+        const char* what;
+        DWORD styleOff;
+        std::vector<const char*> before;   // merged before the batch comes
+    };
+    const std::vector<Case> cases = {
+        {"sorted, into an empty list", 0, {}},
+        {"sorted, among merged lines", 0, {"shareware", "Small", "zzz", "Shareware spreadsheet"}},
+        {"unsorted", LBS_SORT, {"zeta", "alpha"}},
+    };
+    Frame* frame = makeFrame();
+    for (const Case& c : cases) {
+        auto* one = make<ListWindow>(journal, frame, c.styleOff);
+        auto* all = make<ListWindow>(journal, frame, c.styleOff);
+        for (const char* line : c.before) {
+            one->list->AddString(line);
+            all->list->AddString(line);
+        }
+        seams::runPending();
+        for (const char* line : batch) one->list->AddString(line);
+        EXPECT_EQ(all->list->AddStrings(batch.data(), int(batch.size())), int(c.before.size() + batch.size()))
+            << c.what;
+        EXPECT_EQ(all->list->AddStrings(batch.data(), 0), int(c.before.size() + batch.size())) << c.what;
+        EXPECT_EQ(linesOf(*all->list), linesOf(*one->list)) << c.what;
+    }
+}
+
 TEST_F(Layer, UnsortedListsKeepTheOrderOfAdding) {
     Frame* frame = makeFrame();
     auto* window = make<ListWindow>(journal, frame, LBS_SORT);
