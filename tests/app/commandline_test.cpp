@@ -130,7 +130,9 @@ TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
         EXPECT_TRUE(r.handled) << testing::PrintToString(c.arguments);
         EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.arguments) << r.err;
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << testing::PrintToString(c.arguments);
-        if (c.status == 2) EXPECT_EQ(r.out, "");
+        if (c.status == 2) {
+            EXPECT_EQ(r.out, "");
+        }
     }
 }
 

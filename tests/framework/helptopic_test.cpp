@@ -55,9 +55,14 @@ TEST_P(HelpTopic, OpensAtTheAnchorTheFileMapsTheNumberTo) {
     EXPECT_EQ(view.topic, c.topic);
     // It stands at the topic, further down for a later one, and the keys
     // scroll its text at once.
-    if (std::string(c.topic).empty()) EXPECT_EQ(view.scrolled, 0);
-    else EXPECT_GT(view.scrolled, 0);
-    if (std::string(c.topic) == "twelve") EXPECT_GT(view.scrolled, scrolledAtTwelve - 1);
+    if (std::string(c.topic).empty()) {
+        EXPECT_EQ(view.scrolled, 0);
+    } else {
+        EXPECT_GT(view.scrolled, 0);
+    }
+    if (std::string(c.topic) == "twelve") {
+        EXPECT_GT(view.scrolled, scrolledAtTwelve - 1);
+    }
     EXPECT_TRUE(view.keysScroll);
     EXPECT_TRUE(seams::boxesShown().empty());
 }

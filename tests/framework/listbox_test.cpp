@@ -87,7 +87,7 @@ TEST_F(Layer, LinesAddedInOneBatchEndAsIfAddedOneByOne) {
     const std::vector<const char*> batch = {
         "Shareware spreadsheet", "shareware spreadsheet tools", "SHAREWARE SPREADSHEET", nullptr,
         "Shareware spreadsheeT", "Shareware", "sharewarE", "Small editor [v1.2]", "Small editor [v1.10]",
-        "", "Shareware spreadsheet", "\xe9diteur", "Small editor",
+        "", "Shareware spreadsheet", "\xe9" "diteur", "Small editor",
     };
     struct Case {
         const char* what;
