@@ -33,7 +33,6 @@ TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
     Respond(WM_FIRST + WM_OPENENTRY, &TMainFrame::WMOpenEntry);
     Respond(WM_FIRST + WM_FRONTNAMED, &TMainFrame::WMFrontNamed);
     Respond(WM_FIRST + WM_TIMER, &TMainFrame::WMTimer);
-    Respond(WM_FIRST + WM_KEYDOWN, &TMainFrame::WMKeyDown);
     Respond(CM_FIRST + CM_EXIT, &TMainFrame::CMExit);
     Respond(CM_FIRST + CM_CATALOGSDIRECTORY, &TMainFrame::CMCatalogsDirectory);
     Respond(CM_FIRST + CM_FINDALL, &TMainFrame::CMFindAll);
@@ -152,11 +151,6 @@ void TMainFrame::WMOpenEntry(RTMessage) {
 
 void TMainFrame::WMTimer(RTMessage) {
     ForEach([](TWindowsObject*) {});
-}
-
-void TMainFrame::WMKeyDown(RTMessage msg) {
-    if (msg.WParam == VK_F1) openHelp(HELP_INDEX);
-    DefWndProc(msg);
 }
 
 void TMainFrame::CMExit(RTMessage) {

@@ -36,7 +36,6 @@ public:
     void WMOpenEntry(RTMessage msg);     // WM_OPENENTRY
     void WMFrontNamed(RTMessage msg);
     void WMTimer(RTMessage msg);
-    void WMKeyDown(RTMessage msg);
     void CMExit(RTMessage msg);              // 8001
     void CMCatalogsDirectory(RTMessage msg); // 8008
     void CMFindAll(RTMessage msg);           // 8010
