@@ -34,10 +34,12 @@ std::vector<std::string> candidates(const std::string& directory) {
         if (ec) break;
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.' || !hasCatalogExtension(name)) continue;
-        // status() follows links, so a link to a catalog counts and a dangling
-        // one does not; FIFOs and devices are never opened by the scan.
+        // The entry's own type (from the directory listing, no call of its
+        // own) decides, except for a link: that one is followed, so a link to
+        // a catalog counts and a dangling one does not. FIFOs and devices are
+        // never opened by the scan.
         std::error_code statusError;
-        if (!fs::is_regular_file(it->status(statusError)) || statusError) continue;
+        if (!it->is_regular_file(statusError) || statusError) continue;
         names.push_back(name);
     }
     // std::string compares as unsigned bytes, which is the order wanted.

@@ -1,4 +1,6 @@
 #include "TIdxWindow.h"
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -62,7 +64,7 @@ void TIdxWindow::collectCatalogs() {
     for (const std::string& name : names) {
         const std::string path = dir + name;
         std::string title;
-        const Examined found = examine(path, name, title);
+        const Examined found = examine(path, name, Named::byScan, title);
         if (found == Examined::cannotOpen) {
             reportUnopened(name);
             return;
@@ -89,7 +91,7 @@ TCatalog* TIdxWindow::catalogForNamedFile(const std::string& fileName) {
     }
     const std::string name = fs::path(path).filename().string();
     std::string title;
-    const Examined found = examine(path, name, title);
+    const Examined found = examine(path, name, Named::byUser, title);
     if (found == Examined::cannotOpen) {
         reportUnopened(name);
         return nullptr;
@@ -103,13 +105,16 @@ TCatalog* TIdxWindow::catalogForNamedFile(const std::string& fileName) {
     return catalog;
 }
 
-TIdxWindow::Examined TIdxWindow::examine(const std::string& path, const std::string& name,
+TIdxWindow::Examined TIdxWindow::examine(const std::string& path, const std::string& name, Named named,
                                          std::string& title) {
     // Only a regular file is a catalog; a folder opens, but reads as nothing.
-    std::error_code error;
+    // What the scan found may have changed since: the open file is asked
+    // again, which costs no second walk along the path.
     FileOf<char> reader(path.c_str());
-    if (std::filesystem::is_regular_file(path, error)) reader.open("r");
-    if (!reader.isopen()) {
+    std::error_code error;
+    if (named == Named::byScan || std::filesystem::is_regular_file(path, error)) reader.open("r");
+    struct stat opened;
+    if (!reader.isopen() || fstat(reader.handle(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         reader.close();
         return Examined::cannotOpen;
     }

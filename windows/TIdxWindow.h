@@ -54,8 +54,12 @@ public:
 
 private:
     enum class Examined { catalog, cannotOpen, noHeader };
+    // Where the file's name came from: a directory scan has found it a
+    // regular file already; a name given by the user is checked before the
+    // open (the open of a FIFO would wait for a writer).
+    enum class Named { byScan, byUser };
     // Opens the file and reads to its header line; the title when there is one.
-    static Examined examine(const std::string& path, const std::string& name, std::string& title);
+    static Examined examine(const std::string& path, const std::string& name, Named named, std::string& title);
     void reportUnopened(const std::string& name);
     void reportNoLayout(const std::string& path);
     void discardCatalogs(OwnList<TCatalog>& which);

@@ -92,6 +92,24 @@ TEST_F(IdxWindowTest, AFileThatCannotBeOpenedStopsTheScanAndKeepsTheEarlierCatal
     EXPECT_EQ(catalogTitles(), (std::vector<std::string>{"Kept"}));
 }
 
+// Listed as a regular file, then replaced by a folder before it is read: the
+// open file is what counts, and a folder (which opens, but reads as nothing)
+// cannot be opened as a catalog.
+TEST_F(IdxWindowTest, AFileReplacedByAFolderAfterTheListingCannotBeOpened) {
+    write("A.CAT", catalogText("Kept", {entry("a")}));
+    write("B.CAT", "no header here\r\n");
+    write("C.CAT", catalogText("Replaced", {entry("c")}));
+    onDialog = [this](TWindowsObject&) {
+        fs::remove(cats / "C.CAT");
+        fs::create_directory(cats / "C.CAT");
+    };
+    start();
+
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Problems opening file: C.CAT");
+    EXPECT_EQ(lines(*index().list), (std::vector<std::string>{"Kept"}));
+}
+
 TEST_F(IdxWindowTest, AHeaderWithoutAQuoteIsListedByItsWordsOrItsFileName) {
     write("WORDS.CAT", "LIB 12  Games corner\r\n");
     write("BARE.CAT", "LIB 12\r\n");
