@@ -1,9 +1,6 @@
 #include "ControlSeams.h"
-#include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPointer>
+#include "InputEvents.h"
 #include "framework/Element.h"
 #include "framework/ReportView.h"
 
@@ -13,32 +10,7 @@ namespace seams {
 
 namespace {
 
-void sendKey(QWidget* w, int key, Qt::KeyboardModifiers held, const QString& text) {
-    QPointer<QWidget> guard(w);
-    QKeyEvent press(QEvent::KeyPress, key, held, text);
-    QCoreApplication::sendEvent(w, &press);
-    if (!guard) return;
-    QKeyEvent release(QEvent::KeyRelease, key, held, text);
-    QCoreApplication::sendEvent(w, &release);
-}
-
 ReportView* reportOf(HWND listView) { return dynamic_cast<ReportView*>(widgetOf(listView)); }
-
-void click(QWidget* port, QPoint at, bool twice) {
-    QPointer<QWidget> guard(port);
-    QPointF global = port->mapToGlobal(QPointF(at));
-    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        if (!guard) return;
-        QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(guard, &e);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    if (!twice) return;
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-}
 
 }  // namespace
 
@@ -52,7 +24,7 @@ void typeText(HWND edit, const std::string& text) {
             key = Qt::Key_A + (c.toUpper().unicode() - 'A');
         else if (c.isDigit() && c.unicode() < 128) key = Qt::Key_0 + (c.unicode() - '0');
         else if (c == QLatin1Char(' ')) key = Qt::Key_Space;
-        sendKey(w, key, Qt::NoModifier, QString(c));
+        sendKeyEvents(w, key, Qt::NoModifier, QString(c));
     }
 }
 
@@ -86,7 +58,7 @@ void clickColumnHeader(HWND listView, int column) {
     QHeaderView* header = view->header();
     if (header->width() <= 1) header->resize(view->width(), header->sizeHint().height());
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
-    click(header->viewport(), QPoint(x, header->height() / 2), false);
+    sendClick(header->viewport(), QPoint(x, header->height() / 2), false);
 }
 
 void doubleClickRow(HWND listView, int row) {
@@ -95,7 +67,7 @@ void doubleClickRow(HWND listView, int row) {
     QModelIndex item = view->model()->index(row, 0);
     if (!item.isValid()) return;
     view->scrollTo(item);
-    click(view->viewport(), view->visualRect(item).center(), true);
+    sendClick(view->viewport(), view->visualRect(item).center(), true);
 }
 
 }  // namespace seams

@@ -21,6 +21,7 @@
 #include "framework/HelpViewer.h"
 #include "framework/LineModel.h"
 #include "framework/ListView.h"
+#include "InputEvents.h"
 #include "TestDriver.h"
 #include "framework/TApplication.h"
 
@@ -83,12 +84,7 @@ void sendKey(QWidget* w, WPARAM virtualKey, unsigned modifiers) {
     if (key == Qt::Key_Tab && (modifiers & FSHIFT)) key = Qt::Key_Backtab;
     if (modifiers & (FCONTROL | FALT)) text.clear();
     else if (modifiers & FSHIFT) text = text.toUpper();
-    QPointer<QWidget> guard(w);
-    QKeyEvent press(QEvent::KeyPress, key, held, text);
-    QCoreApplication::sendEvent(w, &press);
-    if (!guard) return;
-    QKeyEvent release(QEvent::KeyRelease, key, held, text);
-    QCoreApplication::sendEvent(w, &release);
+    sendKeyEvents(w, key, held, text);
 }
 
 }  // namespace
@@ -116,19 +112,7 @@ void doubleClickLine(HWND listBox, int index) {
     QModelIndex item = view->model()->index(index, 0);
     if (!item.isValid()) return;
     view->scrollTo(item);
-    QPoint at = view->visualRect(item).center();
-    QPointer<QWidget> port(view->viewport());
-    QPointF global = port->mapToGlobal(QPointF(at));
-    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        if (!port) return;
-        QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(port, &e);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    sendClick(view->viewport(), view->visualRect(item).center(), true);
 }
 
 void clickButton(HWND dialog, int id) {
