@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 #include <strings.h>
+#include <type_traits>
+#include <utility>
 #include "Element.h"
 
 namespace {
@@ -62,50 +64,41 @@ void RegisterResources(const ResourceTable* table) {
     tables().push_back(table);
 }
 
-const DialogTemplate* FindDialog(const char* name) {
-    if (!name) return nullptr;
-    return search([name](const ResourceTable& t) -> const DialogTemplate* {
-        for (const DialogTemplate* d : t.dialogs)
-            if (d && sameName(d->name, name)) return d;
+namespace {
+
+// A list holds its items or pointers to them.
+template <class T>
+const T* itemOf(const T* item) { return item; }
+template <class T>
+const T* itemOf(const T& item) { return &item; }
+
+// The item of that name in one list of the tables.
+template <class List>
+auto findNamed(const List ResourceTable::*list, const char* name) {
+    using Item = std::remove_pointer_t<decltype(itemOf(std::declval<typename List::const_reference>()))>;
+    return search([list, name](const ResourceTable& t) -> Item* {
+        for (const auto& stored : t.*list)
+            if (Item* item = itemOf(stored); item && sameName(item->name, name)) return item;
         return nullptr;
     });
 }
 
-const MenuTemplate* FindMenu(const char* name) {
-    if (!name) return nullptr;
-    return search([name](const ResourceTable& t) -> const MenuTemplate* {
-        for (const MenuTemplate* m : t.menus)
-            if (m && sameName(m->name, name)) return m;
-        return nullptr;
-    });
-}
+}  // namespace
 
-const ImageTemplate* FindIcon(const char* name) {
-    if (!name) return nullptr;
-    return search([name](const ResourceTable& t) -> const ImageTemplate* {
-        for (const ImageTemplate& i : t.icons)
-            if (sameName(i.name, name)) return &i;
-        return nullptr;
-    });
-}
+const DialogTemplate* FindDialog(const char* name) { return findNamed(&ResourceTable::dialogs, name); }
+
+const MenuTemplate* FindMenu(const char* name) { return findNamed(&ResourceTable::menus, name); }
+
+const ImageTemplate* FindIcon(const char* name) { return findNamed(&ResourceTable::icons, name); }
 
 const ImageTemplate* FindBitmap(int number) {
     char name[16];
     std::snprintf(name, sizeof name, "#%d", number);
-    return search([&name](const ResourceTable& t) -> const ImageTemplate* {
-        for (const ImageTemplate& i : t.bitmaps)
-            if (sameName(i.name, name)) return &i;
-        return nullptr;
-    });
+    return findNamed(&ResourceTable::bitmaps, name);
 }
 
 const AcceleratorTemplate* FindAccelerators(const char* name) {
-    if (!name) return nullptr;
-    return search([name](const ResourceTable& t) -> const AcceleratorTemplate* {
-        for (const AcceleratorTemplate* a : t.accelerators)
-            if (a && sameName(a->name, name)) return a;
-        return nullptr;
-    });
+    return findNamed(&ResourceTable::accelerators, name);
 }
 
 namespace {
