@@ -24,8 +24,7 @@ bool agrees(const CatalogEntry& entry, const EntryRequest& request) {
 CatalogEntry* entryFor(OwnList<CatalogEntry>& entries, const EntryRequest& request) {
     std::vector<CatalogEntry*> inFileOrder;
     inFileOrder.reserve(entries.count());
-    for (entries.tofirst(); !entries.offright(); entries.toright()) inFileOrder.push_back(entries.item());
-    std::vector<CatalogEntry*>(inFileOrder.rbegin(), inFileOrder.rend()).swap(inFileOrder);
+    for (entries.tolast(); !entries.offleft(); entries.toleft()) inFileOrder.push_back(entries.item());
 
     const long n = long(inFileOrder.size());
     if (request.place >= 0 && request.place < n && agrees(*inFileOrder[std::size_t(request.place)], request))
