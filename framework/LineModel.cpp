@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include "Element.h"
 
 LineModel::LineModel(bool sorted, QObject* parent) : QAbstractListModel(parent), sorted_(sorted) {}
@@ -86,7 +88,7 @@ int LineModel::add(std::string_view line) {
 // The texts of a long batch usually lie far apart in memory; each is asked
 // for a while before it is read, so that the reads overlap.
 void LineModel::addAll(const char* const* texts, std::size_t n) {
-    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kAhead = 48;
     pending_.reserve(pending_.size() + n);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]);
@@ -139,9 +141,56 @@ int LineModel::merge(int keepRow) {
     return moved;
 }
 
-// Ties under lineBefore are lines of the same bytes, so no stable sort is needed.
+// Ties under lineBefore are lines of the same bytes, so no stable sort is
+// needed. A long batch is cut into ranges of lines by splitting lines taken
+// from a sample, and the ranges are sorted side by side, each on a thread of
+// its own; laid end to end they are in order, so nothing is merged after.
 void LineModel::sortPending() {
-    std::sort(pending_.begin(), pending_.end(), [this](const Line& a, const Line& b) { return before(a, b); });
+    const auto order = [this](const Line& a, const Line& b) { return before(a, b); };
+    constexpr std::size_t kSideBySideFrom = 16384;
+    constexpr std::size_t kSamplePerRange = 32;
+    const std::size_t n = pending_.size();
+    const std::size_t ranges = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
+    if (n < kSideBySideFrom || ranges < 2) {
+        std::sort(pending_.begin(), pending_.end(), order);
+        return;
+    }
+    std::vector<Line> sample;
+    const std::size_t taken = ranges * kSamplePerRange;
+    sample.reserve(taken);
+    for (std::size_t i = 0; i < taken; ++i) sample.push_back(pending_[i * (n / taken)]);
+    std::sort(sample.begin(), sample.end(), order);
+    std::vector<Line> splitters;
+    for (std::size_t r = 1; r < ranges; ++r) splitters.push_back(sample[r * kSamplePerRange]);
+
+    std::vector<std::uint8_t> rangeOf(n);
+    std::vector<std::size_t> start(ranges + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto r = std::upper_bound(splitters.begin(), splitters.end(), pending_[i], order) - splitters.begin();
+        rangeOf[i] = std::uint8_t(r);
+        ++start[std::size_t(r) + 1];
+    }
+    for (std::size_t r = 0; r < ranges; ++r) start[r + 1] += start[r];
+    std::vector<Line> spread(n);
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) spread[next[rangeOf[i]]++] = pending_[i];
+
+    const auto sortRange = [&](std::size_t r) {
+        std::sort(spread.begin() + std::ptrdiff_t(start[r]), spread.begin() + std::ptrdiff_t(start[r + 1]), order);
+    };
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> leftOver;
+    for (std::size_t r = 1; r < ranges; ++r) {
+        try {
+            helpers.emplace_back(sortRange, r);
+        } catch (const std::system_error&) {
+            leftOver.push_back(r);   // no thread to be had: sorted here
+        }
+    }
+    sortRange(0);
+    for (std::size_t r : leftOver) sortRange(r);
+    for (std::thread& helper : helpers) helper.join();
+    pending_.swap(spread);
 }
 
 std::optional<std::string_view> LineModel::line(int index) const {

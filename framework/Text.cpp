@@ -43,7 +43,7 @@ std::size_t cutWithoutSplitting(std::string_view bytes, std::size_t maxBytes) {
 int copyText(std::string_view bytes, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
     std::size_t n = cutWithoutSplitting(bytes, std::size_t(size - 1));
-    std::memcpy(buffer, bytes.data(), n);
+    if (n) std::memcpy(buffer, bytes.data(), n);   // an empty view may have no bytes at all
     buffer[n] = '\0';
     return int(n);
 }

@@ -98,14 +98,22 @@ void TCatalogWnd::WMBuildIndex(RTMessage) {
         EnableWindow(list->HWindow, false);
         SetCaption("Error opening the catalog");
     } else {
-        // The titles go to the list in one batch, which reads them ahead.
+        // The titles go to the list in one batch, which reads them ahead. The
+        // entries lie far apart too: each is asked for a while before its
+        // title is looked up, so that the reads overlap.
         OwnList<CatalogEntry>& entries = catalog->entries();
-        std::vector<const char*> titles;
-        titles.reserve(std::size_t(entries.count()));
+        std::vector<const CatalogEntry*> shownEntries;
+        shownEntries.reserve(std::size_t(entries.count()));
         entries.tofirst();
         for (auto n = entries.count(); n > 0; --n) {
-            titles.push_back(entries.item()->title());
+            shownEntries.push_back(entries.item());
             entries.toright();
+        }
+        constexpr std::size_t kAhead = 32;
+        std::vector<const char*> titles(shownEntries.size());
+        for (std::size_t i = 0; i < shownEntries.size(); ++i) {
+            if (i + kAhead < shownEntries.size()) __builtin_prefetch(shownEntries[i + kAhead]);
+            titles[i] = shownEntries[i]->title();
         }
         list->AddStrings(titles.data(), int(titles.size()));
     }

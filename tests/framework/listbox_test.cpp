@@ -65,20 +65,24 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
         return false;
     };
     const char alphabet[] = "aAbByYzZ@[_`{~ 09\x7f\x80\xc3\xa9\xff";
-    unsigned seed = 7;
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    std::vector<std::string> lines;
-    for (int i = 0; i < 4000; ++i) {
-        std::string line = i > 0 && next() % 2 ? lines[next() % lines.size()].substr(0, next() % 18) : "";
-        for (unsigned n = next() % 20; n > 0; --n) line += alphabet[next() % (sizeof alphabet - 1)];
-        lines.push_back(line);
-    }
     Frame* frame = makeFrame();
-    auto* window = make<ListWindow>(journal, frame);
-    for (const std::string& line : lines) window->list->AddString(line.c_str());
-    std::vector<std::string> expected = lines;
-    std::stable_sort(expected.begin(), expected.end(), before);
-    EXPECT_EQ(linesOf(*window->list), expected);
+    // A long list is sorted in ranges side by side: its order must be the
+    // same, equal lines and lines of one long prefix among them.
+    for (const int count : {4000, 60000}) {
+        unsigned seed = 7;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        std::vector<std::string> lines;
+        for (int i = 0; i < count; ++i) {
+            std::string line = i > 0 && next() % 2 ? lines[next() % lines.size()].substr(0, next() % 18) : "";
+            for (unsigned n = next() % 20; n > 0; --n) line += alphabet[next() % (sizeof alphabet - 1)];
+            lines.push_back(line);
+        }
+        auto* window = make<ListWindow>(journal, frame);
+        for (const std::string& line : lines) window->list->AddString(line.c_str());
+        std::vector<std::string> expected = lines;
+        std::stable_sort(expected.begin(), expected.end(), before);
+        EXPECT_EQ(linesOf(*window->list), expected) << count;
+    }
 }
 
 TEST_F(Layer, LinesAddedInOneBatchEndAsIfAddedOneByOne) {
