@@ -198,6 +198,8 @@ private:
         std::string expression;
         bool word;     // a word rather than a phrase: open to a prefix
         int letters;   // its letters and digits
+        std::string value;    // as typed
+        std::string column;   // "" for every field
     };
 
     // Reads a run of characters up to a blank.
@@ -304,7 +306,8 @@ private:
             lastPositive_ = -1;
             return;
         }
-        positives_.push_back({expression, !isPhrase, tokenCharacters(value)});
+        positives_.push_back({expression, !isPhrase, tokenCharacters(value), std::string(value),
+                              column ? column : ""});
         lastPositive_ = static_cast<int>(positives_.size()) - 1;
     }
 
@@ -313,8 +316,13 @@ private:
         // it has two letters; a one-letter prefix would match nearly every
         // entry and cost a search of the whole index for nothing.
         if (lastPositive_ >= 0 && lastPositive_ == static_cast<int>(positives_.size()) - 1 &&
-            positives_.back().word && positives_.back().letters >= kMinPrefixLetters)
+            positives_.back().word && positives_.back().letters >= kMinPrefixLetters) {
             positives_.back().expression += "*";
+            for (std::size_t i = 0; i + 1 < positives_.size(); ++i)
+                join(query_.wordsBefore, positives_[i].expression, " AND ");
+            query_.prefix = positives_.back().value;
+            query_.prefixColumn = positives_.back().column;
+        }
         for (const Pending& p : positives_) join(query_.words, p.expression, " AND ");
     }
 

@@ -19,6 +19,11 @@ struct Query {
     };
 
     std::string words;           // FTS5 expression every match must meet, or ""
+    // When words ends in the word being typed, a prefix: that word as typed
+    // (prefix), its field ("" for all) and the expression of the words before
+    // it (wordsBefore, or ""). The index may look the prefix up among the
+    // words it holds and ask for those instead.
+    std::string prefix, prefixColumn, wordsBefore;
     std::string excludedWords;   // FTS5 expression no match may meet, or ""
     // file: texts, each found anywhere in the file name: a LIKE decides; for
     // texts of three characters and more the trigram table finds the

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <variant>
 
 #include "catalog/CatalogDirectory.h"
@@ -33,7 +34,7 @@ constexpr int kPlaceBits = 24;
 constexpr long long kPlaceMask = (1LL << kPlaceBits) - 1;
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 constexpr int kBusyMilliseconds = 5000;
 constexpr const char* kDatabaseName = "search.sqlite";
 
@@ -52,12 +53,18 @@ CREATE TABLE catalogs(
     size INTEGER NOT NULL, mtime INTEGER NOT NULL, inode INTEGER NOT NULL,
     entries INTEGER NOT NULL);
 CREATE TABLE dead(id INTEGER PRIMARY KEY, entries INTEGER NOT NULL);
+-- Every word the words table was given, as its tokenizer made it: the word
+-- being typed is looked up here and the words it begins are searched for,
+-- which the words table finds several times quicker than the prefix itself.
+-- Words of dead rows stay: they find nothing. The words table's tokenizer
+-- "morlevix" is unicode61 that tells the pass the words it makes.
+CREATE TABLE terms(term TEXT PRIMARY KEY) WITHOUT ROWID;
 CREATE TABLE entries(
     id INTEGER PRIMARY KEY,
     owner TEXT, file TEXT, title TEXT, keywords TEXT,
     date TEXT, datekey INTEGER, downloads TEXT, bytes TEXT, dcount INTEGER, tbytes INTEGER);
 CREATE VIRTUAL TABLE words USING fts5(title, keywords, file, description, owner,
-    content='', tokenize='unicode61 remove_diacritics 2');
+    content='', tokenize='morlevix remove_diacritics 2');
 CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id', tokenize='trigram',
     detail=none, columnsize=0);
 -- Merging the index's segments sixteen at a time rather than four costs
@@ -207,6 +214,7 @@ public:
     void commit() {
         if (transaction_) transaction_->commit();
     }
+    bool own() const { return transaction_.has_value(); }
 
 private:
     std::optional<Transaction> transaction_;
@@ -297,6 +305,168 @@ void registerRanking(sqlite3* db) {
         throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
 }
 
+// catalogcount(id): how many catalogs the entry ids name. Matches come
+// in rising id order, a catalog's entries one run of them, so nearly every
+// row is one comparison; count(DISTINCT) sorted every id into a table of
+// its own, half the time of counting a frequent word's matches.
+struct CatalogCount {
+    long long last = -1;
+    long long count = 0;
+    std::vector<bool> seen;   // by catalog id, up to kNearCatalogs
+    std::set<long long> far;  // the ids beyond
+};
+constexpr std::size_t kNearCatalogs = std::size_t{1} << 24;
+
+void catalogCountStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto** state = static_cast<CatalogCount**>(sqlite3_aggregate_context(ctx, sizeof(CatalogCount*)));
+    if (!state) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (!*state) *state = new CatalogCount;
+    CatalogCount& c = **state;
+    const long long catalog = sqlite3_value_int64(argv[0]) >> kPlaceBits;
+    if (catalog == c.last || catalog < 0) return;
+    c.last = catalog;
+    const auto slot = static_cast<std::size_t>(catalog);
+    if (slot >= kNearCatalogs) {
+        if (c.far.insert(catalog).second) ++c.count;
+        return;
+    }
+    if (slot >= c.seen.size()) c.seen.resize(std::min(kNearCatalogs, std::max(slot + 1, c.seen.size() * 2)));
+    if (!c.seen[slot]) {
+        c.seen[slot] = true;
+        ++c.count;
+    }
+}
+
+void catalogCountFinal(sqlite3_context* ctx) {
+    auto** state = static_cast<CatalogCount**>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_int64(ctx, state && *state ? (*state)->count : 0);
+    if (state) delete *state;
+}
+
+fts5_api* ftsOf(sqlite3* db) {
+    fts5_api* api = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK)
+        throw DatabaseError{sqlite3_errcode(db), "FTS5 is missing"};
+    sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (!api) throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
+    return api;
+}
+
+// The words table's own tokenizer, to know the words it is given.
+class Tokenizer {
+public:
+    explicit Tokenizer(sqlite3* db) {
+        fts5_api* api = ftsOf(db);
+        void* context = nullptr;
+        const char* options[] = {"remove_diacritics", "2"};
+        if (api->xFindTokenizer(api, "unicode61", &context, &module_) != SQLITE_OK ||
+            module_.xCreate(context, options, 2, &tokenizer_) != SQLITE_OK)
+            throw DatabaseError{SQLITE_ERROR, "the FTS5 tokenizer is missing"};
+    }
+    ~Tokenizer() {
+        if (tokenizer_) module_.xDelete(tokenizer_);
+    }
+    Tokenizer(const Tokenizer&) = delete;
+    Tokenizer& operator=(const Tokenizer&) = delete;
+
+    template <class F>
+    void words(const std::string& text, int flags, F& each) {
+        auto call = [](void* context, int, const char* token, int bytes, int, int) {
+            (*static_cast<F*>(context))(std::string_view(token, static_cast<std::size_t>(bytes)));
+            return SQLITE_OK;
+        };
+        module_.xTokenize(tokenizer_, &each, flags, text.data(), static_cast<int>(text.size()), call);
+    }
+
+private:
+    fts5_tokenizer module_{};
+    Fts5Tokenizer* tokenizer_ = nullptr;
+};
+
+// The words of the terms table that a pass wrote or found there.
+struct TermHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using Terms = std::unordered_set<std::string, TermHash, std::equal_to<>>;
+
+// The words a pass's rows gave the words table's tokenizer that the pass
+// did not know yet; set on the thread while it inserts.
+struct HeardWords {
+    Terms* known;
+    std::vector<std::string> fresh;
+    // The words met last, by hash: the few words nearly every row holds are
+    // found here without a look into the large set.
+    static constexpr std::size_t kRecent = 4096;
+    std::vector<std::string> recent = std::vector<std::string>(kRecent);
+
+    void hear(std::string_view word) {
+        std::string& slot = recent[TermHash{}(word) & (kRecent - 1)];
+        if (slot == word) return;
+        slot.assign(word);
+        if (known->find(word) != known->end()) return;
+        known->emplace(word);
+        fresh.emplace_back(word);
+    }
+};
+thread_local HeardWords* tHeard = nullptr;
+
+// Tokenizer "morlevix": unicode61, telling tHeard the words of each row.
+struct ListeningTokenizer {
+    fts5_tokenizer inner{};
+    Fts5Tokenizer* tokenizer = nullptr;
+};
+
+int listeningCreate(void* context, const char** options, int count, Fts5Tokenizer** out) {
+    auto* api = static_cast<fts5_api*>(context);
+    auto made = std::make_unique<ListeningTokenizer>();
+    void* innerContext = nullptr;
+    int rc = api->xFindTokenizer(api, "unicode61", &innerContext, &made->inner);
+    if (rc == SQLITE_OK) rc = made->inner.xCreate(innerContext, options, count, &made->tokenizer);
+    if (rc != SQLITE_OK) return rc;
+    *out = reinterpret_cast<Fts5Tokenizer*>(made.release());
+    return SQLITE_OK;
+}
+
+void listeningDelete(Fts5Tokenizer* tokenizer) {
+    auto* t = reinterpret_cast<ListeningTokenizer*>(tokenizer);
+    if (t->tokenizer) t->inner.xDelete(t->tokenizer);
+    delete t;
+}
+
+using TokenCallback = int (*)(void*, int, const char*, int, int, int);
+
+int listeningTokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int bytes,
+                      TokenCallback token) {
+    auto* t = reinterpret_cast<ListeningTokenizer*>(tokenizer);
+    HeardWords* heard = (flags & FTS5_TOKENIZE_DOCUMENT) ? tHeard : nullptr;
+    if (!heard) return t->inner.xTokenize(t->tokenizer, context, flags, text, bytes, token);
+    struct Forward {
+        void* context;
+        TokenCallback token;
+        HeardWords* heard;
+    } forward{context, token, heard};
+    auto call = [](void* f, int tflags, const char* word, int length, int start, int end) {
+        auto* fw = static_cast<Forward*>(f);
+        fw->heard->hear(std::string_view(word, static_cast<std::size_t>(length)));
+        return fw->token(fw->context, tflags, word, length, start, end);
+    };
+    return t->inner.xTokenize(t->tokenizer, &forward, flags, text, bytes, call);
+}
+
+void registerTokenizer(sqlite3* db) {
+    fts5_api* api = ftsOf(db);
+    fts5_tokenizer module{&listeningCreate, &listeningDelete, &listeningTokenize};
+    if (api->xCreateTokenizer(api, "morlevix", api, &module, nullptr) != SQLITE_OK)
+        throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
+}
+
 void tuneConnection(sqlite3* db, bool memory) {
     if (!memory) {
         execute(db, "PRAGMA journal_mode=WAL");
@@ -308,6 +478,10 @@ void tuneConnection(sqlite3* db, bool memory) {
     execute(db, "PRAGMA cache_size=-32768");
     execute(db, "PRAGMA temp_store=MEMORY");
     registerRanking(db);
+    registerTokenizer(db);
+    if (sqlite3_create_function(db, "catalogcount", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                &catalogCountStep, &catalogCountFinal) != SQLITE_OK)
+        throw DatabaseError{sqlite3_errcode(db), sqlite3_errmsg(db)};
 }
 
 enum class Schema { Ready, Foreign, Outdated };
@@ -554,8 +728,10 @@ struct SearchIndex::Impl {
     // Writes one catalog's entries in place of what the index held for it.
     // catalog is null for a file that is no catalog.
     static void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp,
-                             const std::string* title, TCatalog* catalog) {
+                             const std::string* title, TCatalog* catalog, Terms& terms) {
         OwnTransaction transaction(conn);
+        // What another viewer may have cleared out before this transaction.
+        if (transaction.own()) terms.clear();
         Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
         find.bind(1, path);
         if (find.step()) {
@@ -578,7 +754,7 @@ struct SearchIndex::Impl {
         row.bind(3, title ? Value(displayUtf8(*title)) : Value(nullptr));
         row.bind(4, stamp.size).bind(5, stamp.mtime).bind(6, stamp.inode).bind(7, static_cast<long long>(count));
         row.run();
-        if (catalog) insertEntries(conn, id, *catalog);
+        if (catalog) insertEntries(conn, id, *catalog, terms);
         transaction.commit();
     }
 
@@ -586,7 +762,7 @@ struct SearchIndex::Impl {
     static void clearAll(sqlite3* conn) {
         Transaction transaction(conn);
         execute(conn,
-                "DELETE FROM entries; DELETE FROM catalogs; DELETE FROM dead;"
+                "DELETE FROM entries; DELETE FROM catalogs; DELETE FROM dead; DELETE FROM terms;"
                 "INSERT INTO words(words) VALUES('delete-all');"
                 "INSERT INTO names(names) VALUES('delete-all');");
         transaction.commit();
@@ -598,7 +774,13 @@ struct SearchIndex::Impl {
         return dead >= kDeadRowsBeforeRebuild && dead > pragmaValue(conn, "SELECT count(*) FROM entries");
     }
 
-    static void insertEntries(sqlite3* conn, long long catalogId, TCatalog& catalog) {
+    static void insertEntries(sqlite3* conn, long long catalogId, TCatalog& catalog, Terms& terms) {
+        Statement term(conn, "INSERT OR IGNORE INTO terms(term) VALUES(?1)");
+        HeardWords heard{&terms, {}};
+        struct Listening {
+            explicit Listening(HeardWords* h) { tHeard = h; }
+            ~Listening() { tHeard = nullptr; }
+        } listening(&heard);
         Statement entry(conn,
                         "INSERT INTO entries(id, owner, file, title, keywords, date, "
                         "datekey, downloads, bytes, dcount, tbytes) "
@@ -629,6 +811,9 @@ struct SearchIndex::Impl {
             words.bind(6, owner).run();
             names.bind(1, id).bind(2, file).run();
         }
+        // In order, the terms table's pages are each visited once.
+        std::sort(heard.fresh.begin(), heard.fresh.end());
+        for (const std::string& word : heard.fresh) term.bind(1, word).run();
     }
 
     static std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn) {
@@ -644,6 +829,7 @@ struct SearchIndex::Impl {
     struct Writer {
         Impl& impl;
         sqlite3* own = nullptr;
+        Terms terms;   // known to be in the terms table
         template <class F>
         auto with(F f) {
             if (own) return f(own);
@@ -689,7 +875,7 @@ struct SearchIndex::Impl {
         }
         setProgress(0, static_cast<int>(names.size()));
 
-        Writer writer{*this};
+        Writer writer{*this, nullptr, {}};
         struct Closer {
             sqlite3*& db;
             ~Closer() { closeConnection(db); }
@@ -739,7 +925,10 @@ struct SearchIndex::Impl {
                 setProgress(++done, static_cast<int>(names.size()));
                 continue;
             }
-            if (writer.own && !batch) batch.emplace(writer.own);
+            if (writer.own && !batch) {
+                batch.emplace(writer.own);
+                writer.terms.clear();
+            }
             long written = 0;
             if (!indexOne(writer, path, name, stamp, &written)) unreadable.push_back(path);
             batched += written + 1;
@@ -772,7 +961,7 @@ struct SearchIndex::Impl {
             return false;
         }
         writer.with([&](sqlite3* conn) {
-            storeCatalog(conn, path, *stamp, kind == Kind::Catalog ? &title : nullptr, catalog.get());
+            storeCatalog(conn, path, *stamp, kind == Kind::Catalog ? &title : nullptr, catalog.get(), writer.terms);
         });
         if (written && catalog) *written = catalog->entries().count();
         return true;
@@ -899,7 +1088,7 @@ Status SearchIndex::status() const {
 
 bool SearchIndex::refreshCatalog(const std::string& catalogPath) {
     const std::optional<Stamp> stamp = stampOf(catalogPath);
-    Impl::Writer writer{*impl_};
+    Impl::Writer writer{*impl_, nullptr, {}};
     try {
         const bool current = writer.with([&](sqlite3* conn) {
             Statement s(conn, "SELECT size, mtime, inode, title FROM catalogs WHERE path = ?1");
@@ -964,9 +1153,46 @@ struct Sql {
     }
 };
 
-Sql matching(const Query& q, bool deadRows) {
+// More words than this beginning with what is typed: the prefix is asked
+// for as it is.
+constexpr long kMaxPrefixWords = 40;
+
+std::string ftsString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The words expression with the word being typed replaced by the words of
+// the index it begins: the same matches, each met by the same words, so the
+// same ranking; the words table merges a few words' lists as it reads them,
+// where a prefix has its whole list of matches built before the first.
+std::string expandedWords(sqlite3* db, const Query& q) {
+    if (q.prefix.empty()) return q.words;
+    Tokenizer tokenizer(db);
+    std::vector<std::string> tokens;
+    auto keep = [&](std::string_view token) { tokens.emplace_back(token); };
+    tokenizer.words(q.prefix, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, keep);
+    if (tokens.size() != 1) return q.words;
+    // No word's bytes reach 0xFF: every word the token begins sorts below that.
+    Statement s(db, "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3");
+    s.bind(1, tokens[0]).bind(2, tokens[0] + "\xFF").bind(3, static_cast<long long>(kMaxPrefixWords) + 1);
+    std::vector<std::string> words;
+    while (s.step()) words.push_back(s.text(0));
+    if (words.empty() || static_cast<long>(words.size()) > kMaxPrefixWords) return q.words;
+    std::string either;
+    for (const std::string& w : words) either += (either.empty() ? "" : " OR ") + ftsString(w);
+    std::string expression = "(" + either + ")";
+    if (!q.prefixColumn.empty()) expression = q.prefixColumn + " : " + expression;
+    return q.wordsBefore.empty() ? expression : q.wordsBefore + " AND " + expression;
+}
+
+Sql matching(sqlite3* db, const Query& q, bool deadRows) {
     Sql sql;
-    sql.match = q.words;
+    sql.match = expandedWords(db, q);
     if (!sql.match.empty() && !q.excludedWords.empty())
         sql.match = "(" + sql.match + ") NOT (" + q.excludedWords + ")";
     sql.fullText = !sql.match.empty();
@@ -1073,14 +1299,13 @@ Results SearchIndex::find(const std::string& query, Order order, bool reverse, l
     if (!impl_->db) return results;
     sqlite3* db = impl_->db;
     try {
-        const Sql sql = matching(q, pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0);
+        const Sql sql = matching(db, q, pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0);
         const bool ranked = order == Order::Relevance && sql.fullText;
         std::vector<long long> ids;
         bool counted = false;
         if (ranked) ids = byRelevance(db, sql, reverse, limit, results, counted);
         if (!counted) {
-            const std::string text = std::string("SELECT count(*), count(DISTINCT ") + sql.id() + " >> " +
-                                     std::to_string(kPlaceBits) + ")" + sql.from();
+            const std::string text = std::string("SELECT count(*), catalogcount(") + sql.id() + ")" + sql.from();
             Statement count(db, text.c_str());
             sql.bind(count, sql.match);
             if (count.step()) {
