@@ -43,10 +43,7 @@ protected:
         cats = folder("cats");
         useCatalogFolder(cats.string() + "/");
         writeFile(cats / "DISK.CAT", kCatalog);
-        seams::useTestClock(100000);   // the splash's five seconds pass at once
-        seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
-        seams::answerDialogs([](TWindowsObject&) { return IDOK; });
-        seams::answerHelp([](const seams::HelpRecord&) { return true; });
+        answerEverything();
         program = std::make_unique<TViewerApp>("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
         frame = new TMainFrame("Quorvane Catalog viewer");
         ASSERT_NE(program->MakeWindow(frame), nullptr);

@@ -47,10 +47,7 @@ protected:
         const fs::path cats = folder("cats");
         useCatalogFolder(cats.string() + "/");
         writeFile(cats / "DISK.CAT", kCatalog);
-        seams::useTestClock(100000);   // the splash's five seconds pass at once
-        seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
-        seams::answerDialogs([](TWindowsObject&) { return IDOK; });
-        seams::answerHelp([](const seams::HelpRecord&) { return true; });
+        answerEverything();
     }
 
     template <class W>

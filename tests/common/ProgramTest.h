@@ -2,6 +2,7 @@
 // The fixture of every test that runs the program's own windows: the layer's
 // fixture, the program's resources registered, and the slots through which
 // the windows hand requests to each other emptied before and after the test.
+#include "framework/testing/TestSeams.h"
 #include "resources/ProgramResources.h"
 #include "tests/common/LayerTest.h"
 #include "windows/HandOver.h"
@@ -21,6 +22,16 @@ protected:
     void TearDown() override {
         LayerTest::TearDown();
         emptyHandOver();
+    }
+
+    // For a test that goes the user's road through the whole program: every
+    // box and dialog answered OK, the help file found, and the test's clock
+    // in use, so the splash's five seconds pass at once.
+    static void answerEverything() {
+        seams::useTestClock(100000);
+        seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+        seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+        seams::answerHelp([](const seams::HelpRecord&) { return true; });
     }
 
 private:
