@@ -16,6 +16,8 @@
 #include "TWindowsObject.h"
 #include "Driver.h"
 
+struct TWindowAttr;
+
 class QTimer;
 class QMdiSubWindow;
 class QMdiArea;
@@ -225,6 +227,11 @@ void registerDialogItems(ElementState* state);
 QWidget* parentWidgetOf(TWindowsObject* object);   // where a child of it lives
 void settle(QWidget* widget);   // laid out now, even while hidden
 void revealWhenVisible(ElementState& state);   // shown when its style says WS_VISIBLE
+// A control's widget in its parent's client area, where its attributes place it.
+void placeControl(ElementState& state, QWidget* widget, const TWindowAttr& attr);
+// A control's notification: the parent's response to the control's id, with
+// the control's handle and the code.
+void notifyParent(QWidget* control, WORD code);
 void buildMenu(ElementState* frame, const MenuTemplate& menu, int childMenuPos);
 void refreshChildMenu(ElementState* frame);
 void ensureWindowSystem();

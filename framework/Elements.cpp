@@ -10,6 +10,7 @@
 #include <algorithm>
 #include "Element.h"
 #include "ListView.h"
+#include "TWindow.h"
 
 void ElementState::attach(TWindowsObject* object, std::unique_ptr<ElementState> state) {
     object->element_ = std::move(state);
@@ -45,6 +46,22 @@ void settle(QWidget* w) {
 
 void revealWhenVisible(ElementState& state) {
     if ((state.style & WS_VISIBLE) && state.outer) state.outer->show();
+}
+
+void placeControl(ElementState& state, QWidget* widget, const TWindowAttr& attr) {
+    state.kind = Kind::Control;
+    state.widget = state.outer = widget;
+    state.style = attr.Style;
+    state.controlId = attr.Id;
+    widget->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
+}
+
+void notifyParent(QWidget* control, WORD code) {
+    Element* e = elementOfWidget(control);
+    if (!e || !e->object) return;
+    TWindowsObject* parent = e->object->Parent;
+    if (!parent || !parent->HWindow) return;
+    dispatchTo(parent, ID_FIRST + WORD(e->controlId), WPARAM(e->controlId), MAKELONG(WORD(e->hwnd), code));
 }
 
 QWidget* parentWidgetOf(TWindowsObject* object) {

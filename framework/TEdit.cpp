@@ -13,19 +13,8 @@ bool buildEdit(ElementState& state, TWindowsObject& object, bool) {
     auto* edit = new QLineEdit(parentWidgetOf(object.Parent));
     edit->setFrame((attr.Style & WS_BORDER) != 0);
     edit->setText(displayText(attr.Title));
-    state.kind = Kind::Control;
-    state.widget = state.outer = edit;
-    state.style = attr.Style;
-    state.controlId = attr.Id;
-    edit->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
-        Element* e = elementOfWidget(edit);
-        if (!e || !e->object) return;
-        TWindowsObject* parent = e->object->Parent;
-        if (!parent || !parent->HWindow) return;
-        dispatchTo(parent, ID_FIRST + WORD(e->controlId), WPARAM(e->controlId),
-                   MAKELONG(WORD(e->hwnd), EN_CHANGE));
-    });
+    placeControl(state, edit, attr);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { notifyParent(edit, EN_CHANGE); });
     return true;
 }
 

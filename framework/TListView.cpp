@@ -15,25 +15,13 @@ namespace {
 
 ReportView* viewOf(const TListView* list) { return dynamic_cast<ReportView*>(widgetOf(list->HWindow)); }
 
-void notifyParent(QWidget* view, WORD code) {
-    Element* e = elementOfWidget(view);
-    if (!e || !e->object) return;
-    TWindowsObject* parent = e->object->Parent;
-    if (!parent || !parent->HWindow) return;
-    dispatchTo(parent, ID_FIRST + WORD(e->controlId), WPARAM(e->controlId), MAKELONG(WORD(e->hwnd), code));
-}
-
 bool buildReport(ElementState& state, TWindowsObject& object, bool) {
     auto& list = static_cast<TListView&>(object);
     const TWindowAttr& attr = list.Attr;
     auto* view = new ReportView(parentWidgetOf(object.Parent));
     if (!(attr.Style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
     view->setColumns(TListViewAccess::titles(list), TListViewAccess::widths(list));
-    state.kind = Kind::Control;
-    state.widget = state.outer = view;
-    state.style = attr.Style;
-    state.controlId = attr.Id;
-    view->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
+    placeControl(state, view, attr);
     QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [view](const QModelIndex&) { notifyParent(view, LBN_DBLCLK); });
     QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [view](int column) {

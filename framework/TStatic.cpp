@@ -13,11 +13,7 @@ bool buildStatic(ElementState& state, TWindowsObject& object, bool) {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment((attr.Style & SS_CENTER) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     label->setText(displayText(self.GetText()));
-    state.kind = Kind::Control;
-    state.widget = state.outer = label;
-    state.style = attr.Style;
-    state.controlId = attr.Id;
-    label->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
+    placeControl(state, label, attr);
     return true;
 }
 

@@ -99,11 +99,7 @@ void revealMdiChild(ElementState& state) {
 bool buildControl(ElementState& state, TWindowsObject& object, bool) {
     const TWindowAttr& attr = static_cast<TWindow&>(object).Attr;
     auto* w = new LayerWidget<QWidget>(parentWidgetOf(object.Parent));
-    state.kind = Kind::Control;
-    state.style = attr.Style;
-    state.controlId = attr.Id;
-    state.widget = state.outer = w;
-    w->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
+    placeControl(state, w, attr);
     return true;
 }
 
