@@ -9,7 +9,7 @@ struct Texts {
     const char* text[7];   // title, keywords, file name, bytes, count, date, owner
     std::size_t length[7];
     const char* description;
-    std::size_t descriptionLength;
+    std::size_t descriptionLength;   // no more than a Str holds
 };
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
@@ -17,20 +17,15 @@ const char* orEmpty(const char* text) { return text ? text : ""; }
 // The text after the one at `text` in an entry's block.
 const char* after(const char* text) { return text + std::strlen(text) + 1; }
 
-std::size_t descriptionPart(const Texts& texts) {
-    const std::size_t limit = static_cast<std::size_t>(Str::maxLength);
-    return texts.descriptionLength < limit ? texts.descriptionLength : limit;
-}
-
 std::size_t blockSize(const Texts& texts) {
-    std::size_t total = descriptionPart(texts) + 1;
+    std::size_t total = texts.descriptionLength + 1;
     for (std::size_t length : texts.length) total += length + 1;
     return total;
 }
 
 // Writes the block and returns the description's length.
 Str::pos writeBlock(char* block, const Texts& texts) {
-    const std::size_t description = descriptionPart(texts);
+    const std::size_t description = texts.descriptionLength;
     std::memcpy(block, texts.description, description);
     block += description;
     *block++ = '\0';
@@ -42,29 +37,22 @@ Str::pos writeBlock(char* block, const Texts& texts) {
     return static_cast<Str::pos>(description);
 }
 
-// The public constructor's block, made with new char[] for its Str to adopt.
-char* ownBlock(const Texts& texts, Str::pos* descriptionLength) {
-    char* block = new char[blockSize(texts)];
-    *descriptionLength = writeBlock(block, texts);
-    return block;
-}
-
-Texts textsOf(const char* title, const char* keywords, const char* filename,
-                            const char* totalBytes, const char* downloadCount,
-                            const char* dateUploaded, const char* owner, const char* description) {
-    Texts texts{{orEmpty(title), orEmpty(keywords), orEmpty(filename), orEmpty(totalBytes),
-                               orEmpty(downloadCount), orEmpty(dateUploaded), orEmpty(owner)},
-                              {},
-                              orEmpty(description),
-                              0};
+Texts textsOf(const char* title, const char* keywords, const char* filename, const char* totalBytes,
+              const char* downloadCount, const char* dateUploaded, const char* owner, const char* description) {
+    Texts texts{{orEmpty(title), orEmpty(keywords), orEmpty(filename), orEmpty(totalBytes), orEmpty(downloadCount),
+                 orEmpty(dateUploaded), orEmpty(owner)},
+                {},
+                orEmpty(description),
+                0};
     for (int i = 0; i < 7; ++i) texts.length[i] = std::strlen(texts.text[i]);
     texts.descriptionLength = strnlen(texts.description, static_cast<std::size_t>(Str::maxLength));
     return texts;
 }
 
+// The public constructor's block, made with new char[] for its Str to adopt.
 Str adoptedDescription(const Texts& texts) {
-    Str::pos length = 0;
-    char* block = ownBlock(texts, &length);
+    char* block = new char[blockSize(texts)];
+    const Str::pos length = writeBlock(block, texts);
     return Str(block, length, Str::Adopted{});
 }
 
