@@ -34,7 +34,7 @@ constexpr int kPlaceBits = 24;
 constexpr long long kPlaceMask = (1LL << kPlaceBits) - 1;
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 constexpr int kBusyMilliseconds = 5000;
 constexpr const char* kDatabaseName = "search.sqlite";
 
@@ -59,6 +59,10 @@ CREATE TABLE dead(id INTEGER PRIMARY KEY, entries INTEGER NOT NULL);
 -- Words of dead rows stay: they find nothing. The words table's tokenizer
 -- "morlevix" is unicode61 that tells the pass the words it makes.
 CREATE TABLE terms(term TEXT PRIMARY KEY) WITHOUT ROWID;
+-- Catalogs whose words are not in terms yet: a pass that writes much of the
+-- index copies them from the words table's own list once at its end, which
+-- costs less than hearing every word. Until then a prefix is asked for as it is.
+CREATE TABLE unlisted(id INTEGER PRIMARY KEY);
 CREATE TABLE entries(
     id INTEGER PRIMARY KEY,
     owner TEXT, file TEXT, title TEXT, keywords TEXT,
@@ -728,10 +732,10 @@ struct SearchIndex::Impl {
     // Writes one catalog's entries in place of what the index held for it.
     // catalog is null for a file that is no catalog.
     static void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp,
-                             const std::string* title, TCatalog* catalog, Terms& terms) {
+                             const std::string* title, TCatalog* catalog, Terms* terms) {
         OwnTransaction transaction(conn);
         // What another viewer may have cleared out before this transaction.
-        if (transaction.own()) terms.clear();
+        if (transaction.own() && terms) terms->clear();
         Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
         find.bind(1, path);
         if (find.step()) {
@@ -755,6 +759,10 @@ struct SearchIndex::Impl {
         row.bind(4, stamp.size).bind(5, stamp.mtime).bind(6, stamp.inode).bind(7, static_cast<long long>(count));
         row.run();
         if (catalog) insertEntries(conn, id, *catalog, terms);
+        if (catalog && !terms) {
+            Statement unlisted(conn, "INSERT OR IGNORE INTO unlisted(id) VALUES(?1)");
+            unlisted.bind(1, id).run();
+        }
         transaction.commit();
     }
 
@@ -762,9 +770,21 @@ struct SearchIndex::Impl {
     static void clearAll(sqlite3* conn) {
         Transaction transaction(conn);
         execute(conn,
-                "DELETE FROM entries; DELETE FROM catalogs; DELETE FROM dead; DELETE FROM terms;"
+                "DELETE FROM entries; DELETE FROM catalogs; DELETE FROM dead; DELETE FROM terms; DELETE FROM unlisted;"
                 "INSERT INTO words(words) VALUES('delete-all');"
                 "INSERT INTO names(names) VALUES('delete-all');");
+        transaction.commit();
+    }
+
+    // Copies the words of unlisted catalogs into terms: every word the words
+    // table holds, in order, from its own list.
+    static void listWords(sqlite3* conn) {
+        if (!pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM unlisted)")) return;
+        execute(conn, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
+        Transaction transaction(conn);
+        execute(conn,
+                "INSERT OR IGNORE INTO terms(term) SELECT term FROM temp.vocabulary;"
+                "DELETE FROM unlisted;");
         transaction.commit();
     }
 
@@ -774,13 +794,14 @@ struct SearchIndex::Impl {
         return dead >= kDeadRowsBeforeRebuild && dead > pragmaValue(conn, "SELECT count(*) FROM entries");
     }
 
-    static void insertEntries(sqlite3* conn, long long catalogId, TCatalog& catalog, Terms& terms) {
+    // terms null: the catalog's words are left for the pass to list.
+    static void insertEntries(sqlite3* conn, long long catalogId, TCatalog& catalog, Terms* terms) {
         Statement term(conn, "INSERT OR IGNORE INTO terms(term) VALUES(?1)");
-        HeardWords heard{&terms, {}};
+        HeardWords heard{terms, {}};
         struct Listening {
             explicit Listening(HeardWords* h) { tHeard = h; }
             ~Listening() { tHeard = nullptr; }
-        } listening(&heard);
+        } listening(terms ? &heard : nullptr);
         Statement entry(conn,
                         "INSERT INTO entries(id, owner, file, title, keywords, date, "
                         "datekey, downloads, bytes, dcount, tbytes) "
@@ -830,6 +851,7 @@ struct SearchIndex::Impl {
         Impl& impl;
         sqlite3* own = nullptr;
         Terms terms;   // known to be in the terms table
+        bool listen = true;   // false: catalogs written go to unlisted
         template <class F>
         auto with(F f) {
             if (own) return f(own);
@@ -916,10 +938,21 @@ struct SearchIndex::Impl {
         // merges them less. Searches on the main connection read on meanwhile.
         std::optional<Transaction> batch;
         long batched = 0;
+        std::vector<std::optional<Stamp>> stamps;
+        int changed = 0;
         for (const std::string& name : names) {
+            stamps.push_back(stampOf(directory + name));
+            const auto known = stored.find(directory + name);
+            changed += !(stamps.back() && known != stored.end() && known->second.stamp == *stamps.back());
+        }
+        // Listing the whole index's words at the end costs about what hearing
+        // an eighth of them does.
+        writer.listen = changed * 8 < static_cast<int>(names.size());
+        for (std::size_t n = 0; n < names.size(); ++n) {
             if (cancel) break;
+            const std::string& name = names[n];
             const std::string path = directory + name;
-            const std::optional<Stamp> stamp = stampOf(path);
+            const std::optional<Stamp>& stamp = stamps[n];
             const auto known = stored.find(path);
             if (stamp && known != stored.end() && known->second.stamp == *stamp) {
                 setProgress(++done, static_cast<int>(names.size()));
@@ -940,6 +973,7 @@ struct SearchIndex::Impl {
             setProgress(++done, static_cast<int>(names.size()));
         }
         if (batch) batch->commit();
+        if (!cancel) writer.with([](sqlite3* conn) { listWords(conn); });
         std::lock_guard lock(statusMutex);
         status.unreadable = std::move(unreadable);
     }
@@ -961,7 +995,8 @@ struct SearchIndex::Impl {
             return false;
         }
         writer.with([&](sqlite3* conn) {
-            storeCatalog(conn, path, *stamp, kind == Kind::Catalog ? &title : nullptr, catalog.get(), writer.terms);
+            storeCatalog(conn, path, *stamp, kind == Kind::Catalog ? &title : nullptr, catalog.get(),
+                         writer.listen ? &writer.terms : nullptr);
         });
         if (written && catalog) *written = catalog->entries().count();
         return true;
@@ -1171,7 +1206,7 @@ std::string ftsString(std::string_view text) {
 // same ranking; the words table merges a few words' lists as it reads them,
 // where a prefix has its whole list of matches built before the first.
 std::string expandedWords(sqlite3* db, const Query& q) {
-    if (q.prefix.empty()) return q.words;
+    if (q.prefix.empty() || pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)")) return q.words;
     Tokenizer tokenizer(db);
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };

@@ -183,3 +183,65 @@ TEST_F(SearchFolder, DestroyedWhileIndexingStopsTheWorker) {
 }
 
 }  // namespace
+
+namespace {
+
+// The word being typed is looked up among the words the index holds: a word
+// must be found however its catalog came into the index, whole folder at
+// once, one changed catalog among many, one catalog refreshed, and also when
+// more words begin with what is typed than are looked up one by one.
+TEST_F(SearchFolder, TheWordBeingTypedFindsEntriesHoweverTheyCameIn) {
+    for (int i = 0; i < 16; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "Catalog", kUtilities);
+    SearchIndex index(cache_);
+    index.update(cats_);
+
+    // One changed catalog among sixteen.
+    putCatalog("C3.CAT", "Catalog", {kUtilities[0], {"70003,33", "QUIXOTE.ZIP", "10", "1", "01-Jan-95",
+                                                     "Quixotic planner", "ZMODEMS", "Plans windmills."}});
+    index.update(cats_);
+    // One catalog refreshed before it is opened.
+    const std::string refreshed =
+        putCatalog("C5.CAT", "Catalog", {{"70004,44", "XYLO.ZIP", "10", "1", "01-Jan-95", "Xylograph",
+                                          "WOODCUT", "Prints woodcuts over zmodemx."}});
+    EXPECT_TRUE(index.refreshCatalog(refreshed));
+    // More words with one beginning than are looked up one by one.
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += " zqw" + std::to_string(i);
+    putCatalog("C7.CAT", "Catalog", {{"70005,55", "MANY.ZIP", "10", "1", "01-Jan-95", "Many", "MANY", many}});
+    index.update(cats_);
+
+    // Words new to the index that begin with a word it held before.
+    const Files zmodems = [] {
+        Files files(13, "ZMODEM.ARC");   // in title and keywords: ranked first
+        files.push_back("QUIXOTE.ZIP");
+        files.push_back("XYLO.ZIP");
+        return files;
+    }();
+    const struct {
+        const char* typed;
+        Files files;
+        long total;
+    } cases[] = {
+        {"zmodem", zmodems, 15},
+        {"zmode", zmodems, 15},
+        {"quix", {"QUIXOTE.ZIP"}, 1},
+        {"title:quixo", {"QUIXOTE.ZIP"}, 1},
+        {"kw:quixo", {}, 0},
+        {"planner quixot", {"QUIXOTE.ZIP"}, 1},
+        {"xylog", {"XYLO.ZIP"}, 1},
+        {"woodc", {"XYLO.ZIP"}, 1},
+        {"zqw", {"MANY.ZIP"}, 1},
+        {"zqw5", {"MANY.ZIP"}, 1},
+        {"zmodem -quix", Files(13, "ZMODEM.ARC"), 13},
+        {"nosuchwor", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const search::Results r = index.find(c.typed);
+        EXPECT_EQ(filesOf(r), c.files);
+        EXPECT_EQ(r.total, c.total);
+        EXPECT_TRUE(r.error.empty()) << r.error;
+    }
+}
+
+}  // namespace
