@@ -152,7 +152,7 @@ void LineModel::sortPending() {
     const std::size_t n = pending_.size();
     const std::size_t ranges = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
     if (n < kSideBySideFrom || ranges < 2) {
-        std::sort(pending_.begin(), pending_.end(), order);
+        sortLines(pending_.data(), pending_.data() + n);
         return;
     }
     std::vector<Line> sample;
@@ -175,9 +175,7 @@ void LineModel::sortPending() {
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < n; ++i) spread[next[rangeOf[i]]++] = pending_[i];
 
-    const auto sortRange = [&](std::size_t r) {
-        std::sort(spread.begin() + std::ptrdiff_t(start[r]), spread.begin() + std::ptrdiff_t(start[r + 1]), order);
-    };
+    const auto sortRange = [&](std::size_t r) { sortLines(spread.data() + start[r], spread.data() + start[r + 1]); };
     std::vector<std::thread> helpers;
     std::vector<std::size_t> leftOver;
     for (std::size_t r = 1; r < ranges; ++r) {
@@ -191,6 +189,67 @@ void LineModel::sortPending() {
     for (std::size_t r : leftOver) sortRange(r);
     for (std::thread& helper : helpers) helper.join();
     pending_.swap(spread);
+}
+
+// By the keys first; the lines that share them are then sorted by the next
+// sixteen bytes, and so on, so that the text of a line is read once for each
+// sixteen bytes it shares with others, not once for every comparison.
+void LineModel::sortLines(Line* first, Line* last) const {
+    const auto byKey = [](const Line& a, const Line& b) {
+        return a.key[0] != b.key[0] ? a.key[0] < b.key[0] : a.key[1] < b.key[1];
+    };
+    std::sort(first, last, byKey);
+    for (Line* run = first; run != last;) {
+        Line* end = run + 1;
+        while (end != last && end->key[0] == run->key[0] && end->key[1] == run->key[1]) ++end;
+        settleRun(run, end, 16);
+        run = end;
+    }
+}
+
+// The lines of [first, last) are equal without regard to case in their first
+// `depth` bytes, as far as they go.
+void LineModel::settleRun(Line* first, Line* last, std::size_t depth) const {
+    constexpr std::ptrdiff_t kFewLines = 16;
+    constexpr std::size_t kDeepest = 256;   // beyond: one sort by the whole text, and no deeper calls
+    const std::ptrdiff_t n = last - first;
+    if (n < 2) return;
+    const auto whole = [this](const Line& a, const Line& b) { return lineBefore(text(a), text(b)); };
+    // A line that ends within the bytes compared so far has no next bytes:
+    // its place among lines equal that far is left to the whole text.
+    bool allLonger = n >= kFewLines && depth < kDeepest;
+    for (Line* line = first; allLonger && line != last; ++line) allLonger = line->length > depth;
+    if (!allLonger) {
+        std::sort(first, last, whole);
+        return;
+    }
+    struct Keyed {
+        std::uint64_t key[2];
+        Line line;
+    };
+    std::vector<Keyed> keyed(static_cast<std::size_t>(n));
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const Line& line = first[i];
+        const char* bytes = bytes_.data() + line.offset;
+        keyed[std::size_t(i)] = {{chunkKey(bytes, line.length, depth), chunkKey(bytes, line.length, depth + 8)}, line};
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key[0] != b.key[0] ? a.key[0] < b.key[0] : a.key[1] < b.key[1];
+    });
+    for (std::ptrdiff_t i = 0; i < n; ++i) first[i] = keyed[std::size_t(i)].line;
+    std::vector<std::ptrdiff_t> runEnds;
+    for (std::ptrdiff_t i = 1; i < n; ++i) {
+        const Keyed& a = keyed[std::size_t(i - 1)];
+        const Keyed& b = keyed[std::size_t(i)];
+        if (a.key[0] != b.key[0] || a.key[1] != b.key[1]) runEnds.push_back(i);
+    }
+    runEnds.push_back(n);
+    std::vector<Keyed>().swap(keyed);   // not held while the runs are sorted
+    std::ptrdiff_t run = 0;
+    for (const std::ptrdiff_t end : runEnds) {
+        settleRun(first + run, first + end, depth + 16);
+        run = end;
+    }
 }
 
 std::optional<std::string_view> LineModel::line(int index) const {

@@ -44,6 +44,8 @@ private:
     std::string_view text(const Line& line) const { return {bytes_.data() + line.offset, line.length}; }
     bool before(const Line& a, const Line& b) const;
     void sortPending();
+    void sortLines(Line* first, Line* last) const;
+    void settleRun(Line* first, Line* last, std::size_t depth) const;
 
     bool sorted_;
     std::vector<char> bytes_;      // every line's bytes, in the order of adding

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,10 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
         return false;
     };
     const char alphabet[] = "aAbByYzZ@[_`{~ 09\x7f\x80\xc3\xa9\xff";
+    // Many lines share long beginnings, equal or differing in case only.
+    const std::string kLongPrefixes[] = {"Shareware spreadsheet tools for DOS and ", "SHAREWARE SPREADSHEET TOOLS FOR DOS AND ",
+                                         "Shareware spreadsheet tools for", "Shareware spreadsheet tools fOR DOS and w",
+                                         "Shareware spreadsheet"};
     Frame* frame = makeFrame();
     // A long list is sorted in ranges side by side: its order must be the
     // same, equal lines and lines of one long prefix among them.
@@ -75,6 +80,7 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
         for (int i = 0; i < count; ++i) {
             std::string line = i > 0 && next() % 2 ? lines[next() % lines.size()].substr(0, next() % 18) : "";
             for (unsigned n = next() % 20; n > 0; --n) line += alphabet[next() % (sizeof alphabet - 1)];
+            if (next() % 3 == 0) line = kLongPrefixes[next() % std::size(kLongPrefixes)] + line;
             lines.push_back(line);
         }
         auto* window = make<ListWindow>(journal, frame);
