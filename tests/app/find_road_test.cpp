@@ -78,17 +78,9 @@ protected:
         seams::runPending();
     }
 
-    template <class W>
-    std::vector<W*> live() {
-        std::vector<W*> out;
-        for (TWindowsObject* child : frame->Children())
-            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) out.push_back(w);
-        return out;
-    }
-
     std::vector<std::string> detailFiles() {
         std::vector<std::string> files;
-        for (TDetailWnd* d : live<TDetailWnd>()) files.push_back(d->entry ? d->entry->filename() : "?");
+        for (TDetailWnd* d : liveChildren<TDetailWnd>(*frame)) files.push_back(d->entry ? d->entry->filename() : "?");
         return files;
     }
 
@@ -113,9 +105,9 @@ TEST_F(FindRoadTest, CtrlFTypeDownEnterOpensTheRightEntryOfTwoWithTheSameTitle) 
     seams::pressKey(find->query->HWindow, VK_DOWN);
     seams::pressKey(find->results->HWindow, VK_RETURN);
     seams::runPending();
-    ASSERT_EQ(live<TCatalogWnd>().size(), 1u);
+    ASSERT_EQ(liveChildren<TCatalogWnd>(*frame).size(), 1u);
     EXPECT_EQ(detailFiles(), (std::vector<std::string>{"DOCTOR2.ZIP"}));
-    TDetailWnd* detail = live<TDetailWnd>().front();
+    TDetailWnd* detail = liveChildren<TDetailWnd>(*frame).front();
     ASSERT_NE(detail->panel, nullptr);
     char text[64] = {};
     GetDlgItemText(detail->panel->HWindow, 8014, text, sizeof text);
@@ -123,10 +115,10 @@ TEST_F(FindRoadTest, CtrlFTypeDownEnterOpensTheRightEntryOfTwoWithTheSameTitle) 
 
     // Ctrl+F from the catalog window and from the detail window: the same
     // Find window comes back, the query ready to be typed over.
-    TCatalogWnd* catalog = live<TCatalogWnd>().front();
+    TCatalogWnd* catalog = liveChildren<TCatalogWnd>(*frame).front();
     for (HWND where : {catalog->list->HWindow, detail->list->HWindow}) {
         EXPECT_EQ(ctrlF(where), find);
-        EXPECT_EQ(live<TFindWnd>().size(), 1u);
+        EXPECT_EQ(liveChildren<TFindWnd>(*frame).size(), 1u);
         EXPECT_EQ(GetFocus(), find->query->HWindow);
     }
     seams::typeText(find->query->HWindow, "clusters");
@@ -138,7 +130,7 @@ TEST_F(FindRoadTest, CtrlFTypeDownEnterOpensTheRightEntryOfTwoWithTheSameTitle) 
     std::vector<std::string> files = detailFiles();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"DOCTOR.ZIP", "DOCTOR2.ZIP"}));
-    EXPECT_EQ(live<TCatalogWnd>().size(), 1u);
+    EXPECT_EQ(liveChildren<TCatalogWnd>(*frame).size(), 1u);
     EXPECT_TRUE(seams::boxesShown().empty());
 }
 

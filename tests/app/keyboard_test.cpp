@@ -30,14 +30,6 @@ protected:
         useCatalogFolder(folder.string() + "/");
     }
 
-    template <class W>
-    static std::vector<W*> windows(TMainFrame& frame) {
-        std::vector<W*> found;
-        for (TWindowsObject* child : frame.Children())
-            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) found.push_back(w);
-        return found;
-    }
-
     // Down and Enter where the focus is, then whatever they asked for.
     static void downAndEnter() {
         seams::typeKey(VK_DOWN);
@@ -62,13 +54,13 @@ TEST_F(Keyboard, DownAndEnterReachTheCatalogAndTheEntryFromStartUp) {
         indexList = frame.indexWindow()->list->HWindow;
         focusAfterSplash = GetFocus();
         downAndEnter();
-        std::vector<TCatalogWnd*> catalogs = windows<TCatalogWnd>(frame);
+        std::vector<TCatalogWnd*> catalogs = liveChildren<TCatalogWnd>(frame);
         if (catalogs.size() != 1) return;
         catalogList = catalogs[0]->list->HWindow;
         focusInCatalog = GetFocus();
         downAndEnter();
         catalogLine = catalogs[0]->list->GetSelIndex();
-        std::vector<TDetailWnd*> details = windows<TDetailWnd>(frame);
+        std::vector<TDetailWnd*> details = liveChildren<TDetailWnd>(frame);
         if (details.size() != 1) return;
         detailList = details[0]->list->HWindow;
         focusInDetail = GetFocus();
@@ -104,8 +96,8 @@ TEST_P(Activation, GivesTheListTheFocus) {
     int before = -2, after = -2;
     script.afterSplash = [&](TMainFrame& frame) {
         openCatalogAndEntry();
-        std::vector<TCatalogWnd*> catalogs = windows<TCatalogWnd>(frame);
-        std::vector<TDetailWnd*> details = windows<TDetailWnd>(frame);
+        std::vector<TCatalogWnd*> catalogs = liveChildren<TCatalogWnd>(frame);
+        std::vector<TDetailWnd*> details = liveChildren<TDetailWnd>(frame);
         if (catalogs.size() != 1 || details.size() != 1) return;
         TWindowsObject* target = frame.indexWindow();
         TListBox* list = frame.indexWindow()->list;
@@ -177,8 +169,8 @@ TEST_P(ChildKeys, MoveBetweenTheChildrenWithTheFocusInTheirLists) {
     std::vector<bool> focusInList;
     script.afterSplash = [&](TMainFrame& frame) {
         openCatalogAndEntry();
-        std::vector<TCatalogWnd*> catalogs = windows<TCatalogWnd>(frame);
-        std::vector<TDetailWnd*> details = windows<TDetailWnd>(frame);
+        std::vector<TCatalogWnd*> catalogs = liveChildren<TCatalogWnd>(frame);
+        std::vector<TDetailWnd*> details = liveChildren<TDetailWnd>(frame);
         if (catalogs.size() != 1 || details.size() != 1) return;
         const std::vector<std::pair<std::string, TWindowsObject*>> named{
             {"index", frame.indexWindow()}, {"catalog", catalogs[0]}, {"detail", details[0]}};
@@ -221,11 +213,11 @@ TEST_F(Keyboard, CtrlF4ClosesTheActiveChildAsItsCloseBoxDoes) {
         openCatalogAndEntry();
         seams::typeKey(VK_F4, FCONTROL);   // the detail window
         seams::runPending();
-        detailsAfterFirst = windows<TDetailWnd>(frame).size();
-        SetFocus(windows<TCatalogWnd>(frame).at(0)->list->HWindow);
+        detailsAfterFirst = liveChildren<TDetailWnd>(frame).size();
+        SetFocus(liveChildren<TCatalogWnd>(frame).at(0)->list->HWindow);
         seams::typeKey(VK_F4, FCONTROL);   // the catalog window
         seams::runPending();
-        catalogsAfterSecond = windows<TCatalogWnd>(frame).size();
+        catalogsAfterSecond = liveChildren<TCatalogWnd>(frame).size();
         SetFocus(frame.indexWindow()->list->HWindow);
         seams::typeKey(VK_F4, FCONTROL);   // the index window: only minimised
         seams::runPending();
@@ -286,8 +278,8 @@ TEST_P(F1, OpensTheHelpIndexFromEveryWindow) {
     }
     script.afterSplash = [&](TMainFrame& frame) {
         openCatalogAndEntry();
-        std::vector<TCatalogWnd*> catalogs = windows<TCatalogWnd>(frame);
-        std::vector<TDetailWnd*> details = windows<TDetailWnd>(frame);
+        std::vector<TCatalogWnd*> catalogs = liveChildren<TCatalogWnd>(frame);
+        std::vector<TDetailWnd*> details = liveChildren<TDetailWnd>(frame);
         if (catalogs.size() != 1 || details.size() != 1) return;
         if (where == "splash") return;
         if (where == "about_box" || where == "catalogs_directory_box") {

@@ -62,10 +62,7 @@ protected:
         Shown shown;
         auto userAfter = script.afterSplash;
         script.afterSplash = [&](TMainFrame& frame) {
-            std::vector<TCatalogWnd*> windows;
-            for (TWindowsObject* child : frame.Children())
-                if (auto* w = dynamic_cast<TCatalogWnd*>(child); w && IsWindow(w->HWindow))
-                    windows.push_back(w);
+            std::vector<TCatalogWnd*> windows = liveChildren<TCatalogWnd>(frame);
             std::sort(windows.begin(), windows.end(), [](TCatalogWnd* a, TCatalogWnd* b) {
                 return seams::shownText(a->HWindow) < seams::shownText(b->HWindow);
             });
@@ -165,9 +162,7 @@ TEST_F(NamedFiles, ARescanLeavesTheWindowOfAFileOutsideTheDirectory) {
         PostMessage(frame.indexWindow()->HWindow, WM_RESCAN, 0, 0);
         seams::runPending();
         seams::runPending();
-        for (TWindowsObject* child : frame.Children())
-            if (auto* w = dynamic_cast<TCatalogWnd*>(child); w && IsWindow(w->HWindow))
-                after.push_back(seams::shownText(w->HWindow));
+        for (TCatalogWnd* w : liveChildren<TCatalogWnd>(frame)) after.push_back(seams::shownText(w->HWindow));
         std::sort(after.begin(), after.end());
     };
     run({in("elsewhere/OTHER.CAT"), in("cats/SAMPLE.CAT")}, script);

@@ -50,13 +50,6 @@ protected:
         answerEverything();
     }
 
-    template <class W>
-    static std::vector<W*> live(TWindowsObject& parent) {
-        std::vector<W*> out;
-        for (TWindowsObject* child : parent.Children())
-            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) out.push_back(w);
-        return out;
-    }
     static int lineOf(TListBox& list, const std::string& text) {
         for (int i = 0; i < list.GetCount(); ++i) {
             char buffer[300] = {};
@@ -89,8 +82,8 @@ TEST_F(RoadTest, FromTheIndexToADetailWindowAndBackOut) {
     // Double click in the index.
     seams::doubleClickLine(index->list->HWindow, 0);
     seams::runPending();
-    ASSERT_EQ(live<TCatalogWnd>(*frame).size(), 1u);
-    TCatalogWnd* catalog = live<TCatalogWnd>(*frame).front();
+    ASSERT_EQ(liveChildren<TCatalogWnd>(*frame).size(), 1u);
+    TCatalogWnd* catalog = liveChildren<TCatalogWnd>(*frame).front();
     EXPECT_EQ(caption(catalog->HWindow), "Disk Utilities");
     ASSERT_EQ(catalog->list->GetCount(), 2);
     EXPECT_EQ(lineOf(*catalog->list, " Cache tuner\n"), 0);
@@ -100,8 +93,8 @@ TEST_F(RoadTest, FromTheIndexToADetailWindowAndBackOut) {
     SetFocus(catalog->list->HWindow);
     seams::pressKey(catalog->list->HWindow, VK_RETURN);
     seams::runPending();
-    ASSERT_EQ(live<TDetailWnd>(*frame).size(), 1u);
-    TDetailWnd* detail = live<TDetailWnd>(*frame).front();
+    ASSERT_EQ(liveChildren<TDetailWnd>(*frame).size(), 1u);
+    TDetailWnd* detail = liveChildren<TDetailWnd>(*frame).front();
     EXPECT_EQ(caption(detail->HWindow), " Disk doctor\n");
     ASSERT_NE(detail->panel, nullptr);
     char text[64] = {};
@@ -120,7 +113,7 @@ TEST_F(RoadTest, FromTheIndexToADetailWindowAndBackOut) {
     SetFocus(index->list->HWindow);
     seams::pressKey(index->list->HWindow, VK_RETURN);
     seams::runPending();
-    EXPECT_EQ(live<TCatalogWnd>(*frame).size(), 1u);
+    EXPECT_EQ(liveChildren<TCatalogWnd>(*frame).size(), 1u);
     EXPECT_FALSE(IsIconic(catalog->HWindow));
     EXPECT_TRUE(IsWindowVisible(detail->HWindow));
 

@@ -2,6 +2,8 @@
 // The fixture of every test that runs the program's own windows: the layer's
 // fixture, the program's resources registered, and the slots through which
 // the windows hand requests to each other emptied before and after the test.
+#include <vector>
+
 #include "framework/testing/TestSeams.h"
 #include "resources/ProgramResources.h"
 #include "tests/common/LayerTest.h"
@@ -22,6 +24,15 @@ protected:
     void TearDown() override {
         LayerTest::TearDown();
         emptyHandOver();
+    }
+
+    // The parent's children of that class whose windows still stand, oldest first.
+    template <class W>
+    static std::vector<W*> liveChildren(TWindowsObject& parent) {
+        std::vector<W*> found;
+        for (TWindowsObject* child : parent.Children())
+            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) found.push_back(w);
+        return found;
     }
 
     // For a test that goes the user's road through the whole program: every

@@ -158,12 +158,7 @@ protected:
 
     template <class W>
     std::vector<W*> live() {
-        std::vector<W*> out;
-        if (!frame) return out;
-        for (TWindowsObject* child : frame->Children()) {
-            if (auto* w = dynamic_cast<W*>(child); w && IsWindow(w->HWindow)) out.push_back(w);
-        }
-        return out;
+        return frame ? liveChildren<W>(*frame) : std::vector<W*>{};
     }
 
     TCatalogWnd* catalogWindow(const std::string& caption) {
