@@ -220,7 +220,7 @@ void TMainFrame::CMHelpIndex(RTMessage) {
 
 void TMainFrame::CMHelpTopic(RTMessage msg) {
     // The help file maps each of these commands' numbers to its topic.
-    WinHelp(HWindow, kHelpFile, HELP_CONTEXT, DWORD(msg.Message - CM_FIRST));
+    openHelp(HELP_CONTEXT, DWORD(msg.Message - CM_FIRST));
 }
 
 void TMainFrame::CMHelpOnHelp(RTMessage) {
@@ -231,6 +231,6 @@ void TMainFrame::CMAbout(RTMessage) {
     GetApplicationObject()->ExecDialog(new TStatusDialog(this, "STATUSDIALOG"));
 }
 
-void TMainFrame::openHelp(unsigned command) {
-    WinHelp(HWindow, kHelpFile, command, 0);
+void TMainFrame::openHelp(unsigned command, DWORD data) {
+    WinHelp(HWindow, kHelpFile, command, data);
 }

@@ -46,7 +46,7 @@ public:
     void CMAbout(RTMessage msg);             // 999
 
 private:
-    void openHelp(unsigned command);
+    void openHelp(unsigned command, DWORD data = 0);
     void openNamedCatalogs();
 
     // Only until the splash exists: the layer deletes a modeless dialog when it
