@@ -166,9 +166,9 @@ bool ShowWindow(HWND hwnd, int showCmd) {
         if (isTopLevel(e)) {
             w->raise();
             w->activateWindow();
-        } else if (QMdiArea* area = areaOf(e)) {
+        } else if (areaOf(e)) {
             // A child brought back comes to the front of the others.
-            if (area) activateChild(qobject_cast<QMdiSubWindow*>(w));
+            activateChild(qobject_cast<QMdiSubWindow*>(w));
         }
         break;
     case SW_SHOW:
