@@ -480,6 +480,10 @@ void tuneConnection(sqlite3* db, bool memory) {
         execute(db, "PRAGMA journal_size_limit=16777216");
     }
     execute(db, "PRAGMA cache_size=-32768");
+    // The library may be built to overwrite every freed page with zeros; the
+    // words table frees many as it merges its pieces, and a cache of public
+    // catalogs keeps no secrets.
+    execute(db, "PRAGMA secure_delete=OFF");
     execute(db, "PRAGMA temp_store=MEMORY");
     registerRanking(db);
     registerTokenizer(db);
