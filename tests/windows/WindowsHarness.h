@@ -203,6 +203,18 @@ protected:
         return catalogWindow(title);
     }
 
+    // Serves the queue one message at a time until the window of the catalog
+    // of that title shows its entries (the build's progress box is still up
+    // then: it closes only after); the window last seen when the queue runs dry.
+    TCatalogWnd* serveUntilFilled(const std::string& title) {
+        TCatalogWnd* shown = nullptr;
+        while (serveOne()) {
+            shown = catalogWindow(title);
+            if (shown && shown->list->GetCount() > 0) break;
+        }
+        return shown;
+    }
+
     // Serves one queued message; false when none was waiting.
     bool serveOne() {
         MSG msg;

@@ -52,12 +52,7 @@ TEST_F(CatalogWndTest, TheProgressBoxShowsTheLastCountAndRepaintsSparingly) {
     index().list->SetSelIndex(0);
     PostMessage(index().HWindow, WM_OPENCATALOG);
 
-    // Serve until the build has filled the list; the box closes only after.
-    TCatalogWnd* shown = nullptr;
-    while (serveOne()) {
-        shown = catalogWindow("Many");
-        if (shown && shown->list->GetCount() > 0) break;
-    }
+    TCatalogWnd* shown = serveUntilFilled("Many");
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->list->GetCount(), 50);
     const HWND box = shown->progress().box();

@@ -41,12 +41,7 @@ TEST_F(PlacementTest, TheProgressBoxStandsAtItsPlaceOverTheCatalogWindow) {
     start();
     index().list->SetSelIndex(0);
     PostMessage(index().HWindow, WM_OPENCATALOG);
-    // Serve until the build is over; the box closes only after it.
-    TCatalogWnd* shown = nullptr;
-    while (serveOne()) {
-        shown = catalogWindow("Utilities");
-        if (shown && shown->list->GetCount() > 0) break;
-    }
+    TCatalogWnd* shown = serveUntilFilled("Utilities");
     ASSERT_NE(shown, nullptr);
     const HWND box = shown->progress().box();
     ASSERT_TRUE(IsWindow(box));
