@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "TViewerApp.h"
@@ -7,19 +8,27 @@
 
 namespace {
 
-// The catalog files named on the command line: every argument that is not an
-// option; after "--" every argument is a file.
-std::vector<std::string> namedFiles(const std::vector<std::string>& arguments) {
+// The command line once the window system has taken its own options: the
+// catalog files it names (every argument that is not an option; after "--"
+// every argument is a file) and the first option nobody knows.
+struct StartArguments {
     std::vector<std::string> files;
+    std::string unknownOption;
+};
+
+StartArguments startArguments(const std::vector<std::string>& arguments) {
+    StartArguments start;
     bool options = true;
     for (const std::string& argument : arguments) {
         if (options && argument == "--") {
             options = false;
         } else if (!options || argument.size() < 2 || argument[0] != '-') {
-            files.push_back(argument);
+            start.files.push_back(argument);
+        } else if (start.unknownOption.empty()) {
+            start.unknownOption = argument;
         }
     }
-    return files;
+    return start;
 }
 
 }  // namespace
@@ -30,9 +39,15 @@ int main(int argc, char** argv) {
     const int status = runCommandLine(argc, argv, handled);
     if (handled) return status;
     InitWindowSystem(argc, argv);
+    const StartArguments start = startArguments(ProgramArguments());
+    if (!start.unknownOption.empty()) {
+        std::fprintf(stderr, "morlevix: unknown option: %s\nTry 'morlevix --help'.\n",
+                     start.unknownOption.c_str());
+        return 2;
+    }
     registerProgramResources();
     TViewerApp app("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
-    app.openOnStart(namedFiles(ProgramArguments()));
+    app.openOnStart(start.files);
     app.Run();
     return app.Status;
 }
