@@ -5,11 +5,18 @@ void ProgressBox::attach(HWND box) {
     painted_ = false;
     stale_ = false;
     repaints_ = 0;
+    waitingId_ = 0;
 }
 
 void ProgressBox::setItemText(int id, const char* text) {
-    SetDlgItemText(box_, id, text);
+    if (stale_ && id != waitingId_) writeWaiting();   // another control's text is not lost
+    waitingId_ = id;
+    waitingText_.assign(text ? text : "");
     stale_ = true;
+}
+
+void ProgressBox::writeWaiting() {
+    SetDlgItemText(box_, waitingId_, waitingText_.c_str());
 }
 
 void ProgressBox::repaintNow() {
@@ -24,6 +31,7 @@ void ProgressBox::flush() {
 }
 
 void ProgressBox::paint(DWORD now) {
+    if (stale_) writeWaiting();
     UpdateWindow(box_);
     painted_ = true;
     stale_ = false;
