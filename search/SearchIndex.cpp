@@ -1210,14 +1210,20 @@ std::string ftsString(std::string_view text) {
 // same ranking; the words table merges a few words' lists as it reads them,
 // where a prefix has its whole list of matches built before the first.
 std::string expandedWords(sqlite3* db, const Query& q) {
-    if (q.prefix.empty() || pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)")) return q.words;
+    if (q.prefix.empty()) return q.words;
+    // While some catalogs' words are not in the words table yet, the index's
+    // own vocabulary holds them all; it counts each word's entries as it
+    // reads, so it is left for that time.
+    const bool listed = !pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)");
+    if (!listed) execute(db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
     Tokenizer tokenizer(db);
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };
     tokenizer.words(q.prefix, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, keep);
     if (tokens.size() != 1) return q.words;
     // No word's bytes reach 0xFF: every word the token begins sorts below that.
-    Statement s(db, "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3");
+    Statement s(db, listed ? "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3"
+                           : "SELECT term FROM temp.vocabulary WHERE term >= ?1 AND term < ?2 LIMIT ?3");
     s.bind(1, tokens[0]).bind(2, tokens[0] + "\xFF").bind(3, static_cast<long long>(kMaxPrefixWords) + 1);
     std::vector<std::string> words;
     while (s.step()) words.push_back(s.text(0));
