@@ -296,8 +296,7 @@ void fieldRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* c
     sqlite3_result_double(ctx, -score);
 }
 
-// Makes fieldrank() known to the connection's FTS5.
-void registerRanking(sqlite3* db) {
+fts5_api* ftsOf(sqlite3* db) {
     fts5_api* api = nullptr;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK)
@@ -305,7 +304,14 @@ void registerRanking(sqlite3* db) {
     sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
     sqlite3_step(stmt);
     sqlite3_finalize(stmt);
-    if (!api || api->xCreateFunction(api, "fieldrank", nullptr, &fieldRank, nullptr) != SQLITE_OK)
+    if (!api) throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
+    return api;
+}
+
+// Makes fieldrank() known to the connection's FTS5.
+void registerRanking(sqlite3* db) {
+    fts5_api* api = ftsOf(db);
+    if (api->xCreateFunction(api, "fieldrank", nullptr, &fieldRank, nullptr) != SQLITE_OK)
         throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
 }
 
@@ -348,18 +354,6 @@ void catalogCountFinal(sqlite3_context* ctx) {
     auto** state = static_cast<CatalogCount**>(sqlite3_aggregate_context(ctx, 0));
     sqlite3_result_int64(ctx, state && *state ? (*state)->count : 0);
     if (state) delete *state;
-}
-
-fts5_api* ftsOf(sqlite3* db) {
-    fts5_api* api = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK)
-        throw DatabaseError{sqlite3_errcode(db), "FTS5 is missing"};
-    sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
-    sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (!api) throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
-    return api;
 }
 
 // The words table's own tokenizer, to know the words it is given.
