@@ -23,18 +23,11 @@ bool buildList(ElementState& state, TWindowsObject& object, bool) {
     auto* view = new ListView(parentWidgetOf(object.Parent), (style & LBS_SORT) != 0,
                               (style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0);
     if (!(style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
+    placeControl(state, view, attr);
     state.kind = Kind::ListBox;
-    state.widget = state.outer = view;
-    state.style = style;
-    state.controlId = attr.Id;
-    view->setGeometry(attr.X, attr.Y, std::max(0, attr.W), std::max(0, attr.H));
     QObject::connect(view, &QAbstractItemView::doubleClicked, view, [view](const QModelIndex&) {
         Element* e = elementOfWidget(view);
-        if (!e || !e->object || !(e->style & LBS_NOTIFY)) return;
-        TWindowsObject* parent = e->object->Parent;
-        if (!parent || !parent->HWindow) return;
-        dispatchTo(parent, ID_FIRST + WORD(e->controlId), WPARAM(e->controlId),
-                   MAKELONG(WORD(e->hwnd), LBN_DBLCLK));
+        if (e && (e->style & LBS_NOTIFY)) notifyParent(view, LBN_DBLCLK);
     });
     return true;
 }
