@@ -200,7 +200,7 @@ TCatalog::~TCatalog() {
     delete file_;
 }
 
-bool TCatalog::open(HWND window, ProgressView* progress) {
+bool TCatalog::open(HWND window, ProgressView* progress, EntryListener* listener) {
     window_ = window;
     progress_ = progress;
     file_->open("r");
@@ -209,7 +209,10 @@ bool TCatalog::open(HWND window, ProgressView* progress) {
         return false;
     }
     open_ = 1;
-    return buildIndex();
+    listener_ = listener;
+    const bool built = buildIndex();
+    listener_ = nullptr;
+    return built;
 }
 
 void TCatalog::close() {
@@ -295,7 +298,13 @@ bool TCatalog::buildIndex() {
                 progress_->setItemText(kProgressCount, count);
                 progress_->repaintNow();
             }
-            entries_.insert(block.finish(entry));
+            CatalogEntry* made = block.finish(entry);
+            entries_.insert(made);
+            if (listener_) {
+                // The title ends at its first zero byte, as the entry reads it.
+                const Field& title = entry.field[WorkingEntry::kTitle];
+                listener_->entryMade(*made, {made->title(), strnlen(title.text, title.length)});
+            }
             entry.clear();
             complete = true;
         }

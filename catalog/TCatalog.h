@@ -5,6 +5,7 @@
 #include "support/WindowLink.h"
 #include "CatalogArena.h"
 #include "CatalogEntry.h"
+#include "EntryListener.h"
 #include "ProgressView.h"
 
 // One catalog file of the catalogs directory. It holds entries only while a
@@ -16,7 +17,8 @@ public:
     TCatalog(const TCatalog&) = delete;
     TCatalog& operator=(const TCatalog&) = delete;
 
-    bool open(HWND window, ProgressView* progress);
+    // Builds the entries; a listener hears of each one as it is made.
+    bool open(HWND window, ProgressView* progress, EntryListener* listener = nullptr);
     void close();
     HWND window() const { return window_; }
     const char* title() const { return title_.c_str(); }
@@ -33,6 +35,7 @@ private:
     HWND window_ = 0;
     FileOf<char>* file_;
     ProgressView* progress_ = nullptr;
+    EntryListener* listener_ = nullptr;   // while open() builds
     // Where the entries and their texts lie; declared before the list, so it outlives it.
     CatalogArena arena_;
     OwnList<CatalogEntry> entries_;

@@ -14,27 +14,28 @@ namespace {
 
 unsigned char folded(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
-// Eight bytes at once, ASCII capitals made small.
-std::uint64_t folded8(std::uint64_t x) {
-    const std::uint64_t ones = 0x0101010101010101ull;
-    const std::uint64_t low7 = x & (0x7F * ones);
-    const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * ones;   // high bit: above 'Z'
-    const std::uint64_t fromA = low7 + (0x80 - 'A') * ones;    // high bit: 'A' or above
-    const std::uint64_t capital = ~x & (fromA ^ aboveZ) & (0x80 * ones);
-    return x | (capital >> 2);
-}
-
 std::uint64_t bigEndian(std::uint64_t x) {
     if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(x);
     return x;
 }
 
-// Eight bytes from `from` (zeros after the end of a shorter line), folded,
-// as a number that compares as the bytes do.
-std::uint64_t chunkKey(const char* bytes, std::size_t length, std::size_t from) {
-    std::uint64_t x = 0;
-    if (length > from) std::memcpy(&x, bytes + from, std::min<std::size_t>(length - from, 8));
-    return bigEndian(folded8(x));
+// Runs work(0) to work(n - 1) side by side: work(0) here, each other on a
+// thread of its own, or here too when no thread is to be had.
+template <class Work>
+void sideBySide(std::size_t n, const Work& work) {
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> leftOver;
+    helpers.reserve(n);
+    for (std::size_t i = 1; i < n; ++i) {
+        try {
+            helpers.emplace_back([&work, i] { work(i); });
+        } catch (const std::system_error&) {
+            leftOver.push_back(i);
+        }
+    }
+    work(0);
+    for (std::size_t i : leftOver) work(i);
+    for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -49,8 +50,8 @@ bool LineModel::lineBefore(std::string_view a, std::string_view b) {
         std::memcpy(&x, p + i, 8);
         std::memcpy(&y, q + i, 8);
         if (x == y) continue;
-        x = folded8(x);
-        y = folded8(y);
+        x = LineBatch::folded8(x);
+        y = LineBatch::folded8(y);
         if (x != y) return bigEndian(x) < bigEndian(y);
     }
     for (; i < n; ++i) {
@@ -64,24 +65,33 @@ bool LineModel::lineBefore(std::string_view a, std::string_view b) {
 
 // A shorter line's key has zeros where the longer one has bytes, so unequal
 // keys order as lineBefore does; equal keys leave it to the text.
-bool LineModel::before(const Line& a, const Line& b) const {
+bool LineModel::before(const Line& a, const Line& b) {
     if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
     if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
     return lineBefore(text(a), text(b));
 }
 
-// The key is taken while the bytes are at hand; the sort reads them again
-// only where two lines share their first sixteen.
-void LineModel::append(const char* bytes, std::size_t length) {
-    const std::size_t offset = bytes_.size();
-    bytes_.insert(bytes_.end(), bytes, bytes + length);
-    Line line{{0, 0}, offset, length};
-    if (sorted_) line.key[0] = chunkKey(bytes, length, 0), line.key[1] = chunkKey(bytes, length, 8);
-    pending_.push_back(line);
+// Blocks grow with the list, from a page to a megabyte: a short list costs
+// little room, a long one few allocations.
+const char* LineModel::store(const char* bytes, std::size_t length) {
+    if (length == 0) return "";
+    if (length > room_) {
+        const std::size_t size = std::max(length, std::clamp<std::size_t>(owned_, 4096, std::size_t{1} << 20));
+        blocks_.emplace_back(new char[size]);
+        free_ = blocks_.back().get();
+        room_ = size;
+        owned_ += size;
+    }
+    char* at = free_;
+    std::memcpy(at, bytes, length);
+    free_ += length;
+    room_ -= length;
+    return at;
 }
 
 int LineModel::add(std::string_view line) {
-    append(line.data(), line.size());
+    const char* bytes = store(line.data(), line.size());
+    pending_.push_back(LineBatch::lineOf(bytes, line.size()));
     return count() - 1;
 }
 
@@ -93,14 +103,28 @@ void LineModel::addAll(const char* const* texts, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]);
         const char* text = texts[i] ? texts[i] : "";
-        append(text, std::strlen(text));
+        const std::size_t length = std::strlen(text);
+        pending_.push_back(LineBatch::lineOf(store(text, length), length));
     }
+}
+
+void LineModel::addBorrowed(LineBatch& batch) {
+    std::vector<Line>& lines = batch.lines();
+    if (pending_.empty()) {
+        pending_.swap(lines);
+    } else {
+        pending_.insert(pending_.end(), lines.begin(), lines.end());
+    }
+    lines.clear();
 }
 
 void LineModel::clear() {
     beginResetModel();
-    // The block of a long list is given back, not kept for the next fill.
-    std::vector<char>().swap(bytes_);
+    // The blocks of a long list are given back, not kept for the next fill.
+    std::vector<std::unique_ptr<char[]>>().swap(blocks_);
+    free_ = nullptr;
+    room_ = 0;
+    owned_ = 0;
     std::vector<Line>().swap(lines_);
     std::vector<Line>().swap(pending_);
     endResetModel();
@@ -117,7 +141,7 @@ int LineModel::merge(int keepRow) {
         return keepRow;
     }
     sortPending();
-    const auto lineOrder = [this](const Line& a, const Line& b) { return before(a, b); };
+    const auto lineOrder = [](const Line& a, const Line& b) { return before(a, b); };
     int moved = keepRow;
     if (keepRow >= 0 && keepRow < int(lines_.size())) {
         // Lines equal to the kept one go after it, as the merge below places them.
@@ -145,8 +169,9 @@ int LineModel::merge(int keepRow) {
 // needed. A long batch is cut into ranges of lines by splitting lines taken
 // from a sample, and the ranges are sorted side by side, each on a thread of
 // its own; laid end to end they are in order, so nothing is merged after.
+// Which range each line belongs to, and where it goes, is worked out side by
+// side too, each thread for its own part of the batch.
 void LineModel::sortPending() {
-    const auto order = [this](const Line& a, const Line& b) { return before(a, b); };
     constexpr std::size_t kSideBySideFrom = 16384;
     constexpr std::size_t kSamplePerRange = 32;
     const std::size_t n = pending_.size();
@@ -159,42 +184,46 @@ void LineModel::sortPending() {
     const std::size_t taken = ranges * kSamplePerRange;
     sample.reserve(taken);
     for (std::size_t i = 0; i < taken; ++i) sample.push_back(pending_[i * (n / taken)]);
-    std::sort(sample.begin(), sample.end(), order);
+    std::sort(sample.begin(), sample.end(), before);
     std::vector<Line> splitters;
     for (std::size_t r = 1; r < ranges; ++r) splitters.push_back(sample[r * kSamplePerRange]);
 
+    // Part p of the batch is [p * n / parts, (p + 1) * n / parts).
+    const std::size_t parts = ranges;
+    const auto partStart = [n, parts](std::size_t p) { return p * n / parts; };
     std::vector<std::uint8_t> rangeOf(n);
-    std::vector<std::size_t> start(ranges + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto r = std::upper_bound(splitters.begin(), splitters.end(), pending_[i], order) - splitters.begin();
-        rangeOf[i] = std::uint8_t(r);
-        ++start[std::size_t(r) + 1];
-    }
-    for (std::size_t r = 0; r < ranges; ++r) start[r + 1] += start[r];
-    std::vector<Line> spread(n);
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) spread[next[rangeOf[i]]++] = pending_[i];
-
-    const auto sortRange = [&](std::size_t r) { sortLines(spread.data() + start[r], spread.data() + start[r + 1]); };
-    std::vector<std::thread> helpers;
-    std::vector<std::size_t> leftOver;
-    for (std::size_t r = 1; r < ranges; ++r) {
-        try {
-            helpers.emplace_back(sortRange, r);
-        } catch (const std::system_error&) {
-            leftOver.push_back(r);   // no thread to be had: sorted here
+    std::vector<std::size_t> place(parts * ranges, 0);   // part p's lines of range r: from place[p * ranges + r]
+    sideBySide(parts, [&](std::size_t p) {
+        std::size_t* counts = place.data() + p * ranges;
+        for (std::size_t i = partStart(p), end = partStart(p + 1); i < end; ++i) {
+            const auto r = std::upper_bound(splitters.begin(), splitters.end(), pending_[i], before) - splitters.begin();
+            rangeOf[i] = std::uint8_t(r);
+            ++counts[r];
         }
+    });
+    std::vector<std::size_t> start(ranges + 1, 0);
+    for (std::size_t r = 0, at = 0; r < ranges; ++r) {
+        start[r] = at;
+        for (std::size_t p = 0; p < parts; ++p) {
+            const std::size_t count = place[p * ranges + r];
+            place[p * ranges + r] = at;
+            at += count;
+        }
+        start[r + 1] = at;
     }
-    sortRange(0);
-    for (std::size_t r : leftOver) sortRange(r);
-    for (std::thread& helper : helpers) helper.join();
+    std::vector<Line> spread(n);
+    sideBySide(parts, [&](std::size_t p) {
+        std::size_t* next = place.data() + p * ranges;
+        for (std::size_t i = partStart(p), end = partStart(p + 1); i < end; ++i) spread[next[rangeOf[i]]++] = pending_[i];
+    });
+    sideBySide(ranges, [&](std::size_t r) { sortLines(spread.data() + start[r], spread.data() + start[r + 1]); });
     pending_.swap(spread);
 }
 
 // By the keys first; the lines that share them are then sorted by the next
 // sixteen bytes, and so on, so that the text of a line is read once for each
 // sixteen bytes it shares with others, not once for every comparison.
-void LineModel::sortLines(Line* first, Line* last) const {
+void LineModel::sortLines(Line* first, Line* last) {
     const auto byKey = [](const Line& a, const Line& b) {
         return a.key[0] != b.key[0] ? a.key[0] < b.key[0] : a.key[1] < b.key[1];
     };
@@ -209,12 +238,12 @@ void LineModel::sortLines(Line* first, Line* last) const {
 
 // The lines of [first, last) are equal without regard to case in their first
 // `depth` bytes, as far as they go.
-void LineModel::settleRun(Line* first, Line* last, std::size_t depth) const {
+void LineModel::settleRun(Line* first, Line* last, std::size_t depth) {
     constexpr std::ptrdiff_t kFewLines = 16;
     constexpr std::size_t kDeepest = 256;   // beyond: one sort by the whole text, and no deeper calls
     const std::ptrdiff_t n = last - first;
     if (n < 2) return;
-    const auto whole = [this](const Line& a, const Line& b) { return lineBefore(text(a), text(b)); };
+    const auto whole = [](const Line& a, const Line& b) { return lineBefore(text(a), text(b)); };
     // A line that ends within the bytes compared so far has no next bytes:
     // its place among lines equal that far is left to the whole text.
     bool allLonger = n >= kFewLines && depth < kDeepest;
@@ -230,8 +259,9 @@ void LineModel::settleRun(Line* first, Line* last, std::size_t depth) const {
     std::vector<Keyed> keyed(static_cast<std::size_t>(n));
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         const Line& line = first[i];
-        const char* bytes = bytes_.data() + line.offset;
-        keyed[std::size_t(i)] = {{chunkKey(bytes, line.length, depth), chunkKey(bytes, line.length, depth + 8)}, line};
+        keyed[std::size_t(i)] = {{LineBatch::keyAt(line.bytes, line.length, depth),
+                                  LineBatch::keyAt(line.bytes, line.length, depth + 8)},
+                                 line};
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.key[0] != b.key[0] ? a.key[0] < b.key[0] : a.key[1] < b.key[1];
@@ -259,6 +289,11 @@ std::optional<std::string_view> LineModel::line(int index) const {
 
 int LineModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(lines_.size());
+}
+
+QModelIndex LineModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || row >= int(lines_.size()) || column != 0 || parent.isValid()) return {};
+    return createIndex(row, column);
 }
 
 // Only the lines on screen are asked for, so only they are decoded.

@@ -1,17 +1,20 @@
 #pragma once
 #include <QAbstractListModel>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
+#include "LineBatch.h"
 
-// The lines of a list box, each kept as its own bytes. A sorted list orders
-// its lines without regard to ASCII letter case, ties broken by the bytes.
-// Lines added since the last query wait in a batch that is sorted and merged
-// once, so that filling a list of n lines costs O(n log n). The bytes of all
-// lines lie one after another in one block; the order is kept in small index
-// entries, so that a sort moves no text and a list of many lines costs one
-// allocation, not one per line.
+// The lines of a list box. A sorted list orders its lines without regard to
+// ASCII letter case, ties broken by the bytes. Lines added since the last
+// query wait in a batch that is sorted and merged once, so that filling a
+// list of n lines costs O(n log n). A line added as text is copied into
+// blocks the list owns, one after another; a line taken from a LineBatch is
+// read where its gatherer keeps it. The order is kept in small index
+// entries, so that a sort moves no text and a list of many lines costs a few
+// allocations, not one per line.
 class LineModel : public QAbstractListModel {
 public:
     explicit LineModel(bool sorted, QObject* parent = nullptr);
@@ -21,34 +24,37 @@ public:
     int add(std::string_view line);   // the index the line takes when merged as the last one
     // Adds n lines (null ones as empty lines) as add() would, one after another.
     void addAll(const char* const* texts, std::size_t n);
+    // Takes the batch's lines as addAll would take copies of them, and leaves
+    // the batch empty; their bytes must stay until the list is cleared.
+    void addBorrowed(LineBatch& batch);
     void clear();
     int count() const { return int(lines_.size() + pending_.size()); }
     bool hasPending() const { return !pending_.empty(); }
     // Merges the waiting batch; returns where the line at row keepRow went.
     int merge(int keepRow = -1);
-    // Among the merged lines; the bytes stay valid until the next add or clear.
+    // Among the merged lines; the bytes stay valid until the list is cleared.
     std::optional<std::string_view> line(int index) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // As the base class answers, without asking for the counts: a view asks
+    // for the index of every row whenever it lays a long list out.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    // The first sixteen bytes, capitals made small, as two numbers whose
-    // order is theirs: most comparisons are settled without reading the text.
-    struct Line {
-        std::uint64_t key[2];
-        std::size_t offset;
-        std::size_t length;
-    };
-    void append(const char* bytes, std::size_t length);
-    std::string_view text(const Line& line) const { return {bytes_.data() + line.offset, line.length}; }
-    bool before(const Line& a, const Line& b) const;
+    using Line = LineBatch::Line;
+    const char* store(const char* bytes, std::size_t length);
+    static std::string_view text(const Line& line) { return {line.bytes, line.length}; }
+    static bool before(const Line& a, const Line& b);
     void sortPending();
-    void sortLines(Line* first, Line* last) const;
-    void settleRun(Line* first, Line* last, std::size_t depth) const;
+    static void sortLines(Line* first, Line* last);
+    static void settleRun(Line* first, Line* last, std::size_t depth);
 
     bool sorted_;
-    std::vector<char> bytes_;      // every line's bytes, in the order of adding
+    std::vector<std::unique_ptr<char[]>> blocks_;   // the bytes of the lines added as text
+    char* free_ = nullptr;                           // the unused end of the last block
+    std::size_t room_ = 0;
+    std::size_t owned_ = 0;                          // the bytes of all blocks
     std::vector<Line> lines_;      // what the view knows
     std::vector<Line> pending_;    // added since the last merge
 };

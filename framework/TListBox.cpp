@@ -67,6 +67,16 @@ int TListBox::AddStrings(const char* const* texts, int count) {
     return view->lines()->count();
 }
 
+int TListBox::AddLines(LineBatch& batch) {
+    ListView* view = viewOf(this);
+    if (!view) return LB_ERR;
+    if (batch.size() > 0) {
+        view->lines()->addBorrowed(batch);
+        view->scheduleMerge();
+    }
+    return view->lines()->count();
+}
+
 void TListBox::ClearList() {
     if (ListView* view = viewOf(this)) view->lines()->clear();
 }

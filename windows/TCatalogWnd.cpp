@@ -17,6 +17,14 @@ std::map<const TCatalog*, TCatalogWnd*>& shown() {
     static std::map<const TCatalog*, TCatalogWnd*> windows;
     return windows;
 }
+// The entries' titles gathered for the list while the build makes the
+// entries: each title is at hand then, its length known.
+class TitleGatherer : public EntryListener {
+public:
+    void entryMade(const CatalogEntry&, std::string_view title) override { titles.add(title); }
+    LineBatch titles;
+};
+
 // Search results waiting for their catalog's window to build its entries.
 std::map<const TCatalog*, EntryRequest>& waiting() {
     static std::map<const TCatalog*, EntryRequest> requests;
@@ -88,7 +96,8 @@ void TCatalogWnd::WMBuildIndex(RTMessage) {
     UpdateWindow(boxWindow);
 
     progress_.attach(boxWindow);
-    const bool opened = catalog->open(HWindow, &progress_);
+    TitleGatherer gathered;
+    const bool opened = catalog->open(HWindow, &progress_, &gathered);
     progress_.flush();
     if (!IsWindow(HWindow) || !catalog) return;   // gone while a message box was up
 
@@ -98,24 +107,9 @@ void TCatalogWnd::WMBuildIndex(RTMessage) {
         EnableWindow(list->HWindow, false);
         SetCaption("Error opening the catalog");
     } else {
-        // The titles go to the list in one batch, which reads them ahead. The
-        // entries lie far apart too: each is asked for a while before its
-        // title is looked up, so that the reads overlap.
-        OwnList<CatalogEntry>& entries = catalog->entries();
-        std::vector<const CatalogEntry*> shownEntries;
-        shownEntries.reserve(std::size_t(entries.count()));
-        entries.tofirst();
-        for (auto n = entries.count(); n > 0; --n) {
-            shownEntries.push_back(entries.item());
-            entries.toright();
-        }
-        constexpr std::size_t kAhead = 32;
-        std::vector<const char*> titles(shownEntries.size());
-        for (std::size_t i = 0; i < shownEntries.size(); ++i) {
-            if (i + kAhead < shownEntries.size()) __builtin_prefetch(shownEntries[i + kAhead]);
-            titles[i] = shownEntries[i]->title();
-        }
-        list->AddStrings(titles.data(), int(titles.size()));
+        // The list reads the titles where the entries keep them: it is
+        // cleared before the catalog's close discards them.
+        list->AddLines(gathered.titles);
     }
     EnableWindow(HWindow, true);
     PostMessage(boxWindow, WM_CLOSE, 0, 0);
@@ -244,6 +238,7 @@ void TCatalogWnd::closeCatalog() {
     }
     waiting().erase(catalog);
     built_ = false;
+    list->ClearList();   // its lines are the entries' titles
     catalog->close();
     auto it = shown().find(catalog);
     if (it != shown().end() && it->second == this) shown().erase(it);

@@ -1,5 +1,8 @@
 // The index build: how the lines of a catalog file become its entries.
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,17 @@ std::string fileLine(const std::string& name, const std::string& bytes, const st
     return name + "/Binary   Bytes:" + bytes + ", Count:" + count + "," + date + "\n";
 }
 
+// Every entry the build tells of, with the title it gave.
+class EntryRecorder : public EntryListener {
+public:
+    void entryMade(const CatalogEntry& entry, std::string_view title) override { heard.push_back({&entry, title}); }
+    struct Heard {
+        const CatalogEntry* entry;
+        std::string_view title;
+    };
+    std::vector<Heard> heard;
+};
+
 class Parser : public catalogtest::CatalogFiles {
 protected:
     struct Built {
@@ -36,8 +50,22 @@ protected:
         TCatalog catalog("Test", path.c_str());
         progress_.calls.clear();
         Built built;
-        built.opened = catalog.open(1, &progress_);
+        EntryRecorder recorder;
+        built.opened = catalog.open(1, &progress_, &recorder);
         built.entries = entriesOf(catalog);
+        // Whatever the file holds, the listener hears of every entry once,
+        // with the title where the entry keeps it, measured as it reads.
+        std::vector<const CatalogEntry*> made, listed;
+        for (const EntryRecorder::Heard& h : recorder.heard) {
+            made.push_back(h.entry);
+            EXPECT_EQ(h.title.data(), h.entry->title());
+            EXPECT_EQ(h.title.size(), std::strlen(h.entry->title()));
+        }
+        OwnList<CatalogEntry>& entries = catalog.entries();
+        for (entries.tofirst(); !entries.offright(); entries.toright()) listed.push_back(entries.item());
+        std::sort(made.begin(), made.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(made, listed);
         return built;
     }
 

@@ -88,6 +88,12 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
         std::vector<std::string> expected = lines;
         std::stable_sort(expected.begin(), expected.end(), before);
         EXPECT_EQ(linesOf(*window->list), expected) << count;
+        // The same lines borrowed in one batch, their keys taken as they come.
+        auto* borrowing = make<ListWindow>(journal, frame);
+        LineBatch batch;
+        for (const std::string& line : lines) batch.add(line);
+        borrowing->list->AddLines(batch);
+        EXPECT_EQ(linesOf(*borrowing->list), expected) << count << ", borrowed";
     }
 }
 
@@ -113,16 +119,31 @@ TEST_F(Layer, LinesAddedInOneBatchEndAsIfAddedOneByOne) {
     for (const Case& c : cases) {
         auto* one = make<ListWindow>(journal, frame, c.styleOff);
         auto* all = make<ListWindow>(journal, frame, c.styleOff);
+        auto* borrowing = make<ListWindow>(journal, frame, c.styleOff);
         for (const char* line : c.before) {
             one->list->AddString(line);
             all->list->AddString(line);
+            borrowing->list->AddString(line);
         }
         seams::runPending();
+        // A line picked before the batch stays picked after it.
+        one->list->SetSelIndex(1);
+        all->list->SetSelIndex(1);
+        borrowing->list->SetSelIndex(1);
         for (const char* line : batch) one->list->AddString(line);
         EXPECT_EQ(all->list->AddStrings(batch.data(), int(batch.size())), int(c.before.size() + batch.size()))
             << c.what;
         EXPECT_EQ(all->list->AddStrings(batch.data(), 0), int(c.before.size() + batch.size())) << c.what;
+        // Borrowed lines: views of the texts kept here, the null one as an empty line.
+        LineBatch lines;
+        for (const char* line : batch) lines.add(line ? std::string_view(line) : std::string_view());
+        EXPECT_EQ(borrowing->list->AddLines(lines), int(c.before.size() + batch.size())) << c.what;
+        EXPECT_EQ(lines.size(), 0u) << c.what;
+        EXPECT_EQ(borrowing->list->AddLines(lines), int(c.before.size() + batch.size())) << c.what;
         EXPECT_EQ(linesOf(*all->list), linesOf(*one->list)) << c.what;
+        EXPECT_EQ(linesOf(*borrowing->list), linesOf(*one->list)) << c.what;
+        EXPECT_EQ(all->list->GetSelIndex(), one->list->GetSelIndex()) << c.what;
+        EXPECT_EQ(borrowing->list->GetSelIndex(), one->list->GetSelIndex()) << c.what;
     }
 }
 
