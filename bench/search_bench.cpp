@@ -5,11 +5,17 @@
 //   queries of one to three words by relevance (first 500), p50/p95/max,
 //   beside `grep -ril WORD DIR` on the same folder;
 //   as-you-type: each keystroke's search of a word typed letter by letter;
+//   the exact count of every match, which the window waits for apart from
+//   the list (counted on the index's own thread), p50/p95 of its own;
 //   the longest wait of a window thread that searches while the worker indexes;
 //   the database's size against the catalogs'.
 //
 //   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
+//                         [--cache DIR] [--no-stall]
 // With --corpus an existing folder of catalogs is used (or made there and kept).
+// With --cache the index is kept in DIR and used again by the next run (the
+// figure of indexing from nothing is then only that of its first run);
+// --no-stall leaves out indexing from nothing on the worker.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,16 +75,20 @@ int main(int argc, char** argv) {
     int catalogs = 2000;
     long entries = 500;
     std::string corpus;
-    bool keep = false;
+    bool keep = false, stall = true;
+    std::string keptCache;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--catalogs" && i + 1 < argc) catalogs = std::atoi(argv[++i]);
         else if (a == "--entries" && i + 1 < argc) entries = std::atol(argv[++i]);
         else if (a == "--corpus" && i + 1 < argc) corpus = argv[++i];
         else if (a == "--keep") keep = true;
+        else if (a == "--cache" && i + 1 < argc) keptCache = argv[++i];
+        else if (a == "--no-stall") stall = false;
         else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
         else {
-            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -118,15 +129,17 @@ int main(int argc, char** argv) {
     }
     std::printf("%-58s %10.1f ms\n", "parser: every catalog built", parseMs);
 
-    const std::string cache = scratch + "/cache";
+    const std::string cache = keptCache.empty() ? scratch + "/cache" : fs::absolute(keptCache).string();
+    const bool fromNothing = !fs::exists(cache + "/search.sqlite");
     double indexMs;
     {
         search::SearchIndex index(cache);
         start = Clock::now();
         index.update(corpus);
         indexMs = msSince(start);
-        std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s\n", "index from nothing", indexMs,
-                    indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER");
+        std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s%s\n",
+                    fromNothing ? "index from nothing" : "index brought up to date (kept cache)", indexMs,
+                    indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER", fromNothing ? "" : " (not from nothing)");
         std::printf("%-58s %10ld\n", "entries indexed", index.entries());
 
         std::vector<double> checks;
@@ -157,18 +170,30 @@ int main(int argc, char** argv) {
             // half of all entries; owners' numbers and file names are rarer.
             "70123", "74567 utility", "k3j", "q9z", "78000 editor"};
         constexpr std::size_t kRare = 5;   // the last ones
-        std::vector<double> times, rareTimes;
-        std::printf("\n%-28s %9s %9s %9s %12s\n", "query (first 500 by relevance)", "matches", "p50 ms", "max ms",
-                    "grep -ril s");
+        // The window's way: the first 500 by relevance, counted at once when
+        // they are all; else the count on the index's thread, waited for here.
+        auto count = [&](const std::string& q, const search::Results& first, std::vector<double>& countTimes) {
+            if (first.counted) return first.total;
+            const auto begun = Clock::now();
+            const std::uint64_t ticket = index.countInBackground(q);
+            std::optional<search::MatchCount> c;
+            while (!(c = index.finishedCount(ticket))) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            countTimes.push_back(msSince(begun));
+            return c->total;
+        };
+        std::vector<double> times, rareTimes, countTimes;
+        std::printf("\n%-28s %9s %9s %9s %9s %12s\n", "query (first 500 by relevance)", "matches", "p50 ms", "max ms",
+                    "count ms", "grep -ril s");
         for (const char* const& q : queries) {
-            std::vector<double> runs;
+            std::vector<double> runs, counts;
             long total = 0;
             for (int i = 0; i < 5; ++i) {
                 start = Clock::now();
-                const search::Results r = index.find(q, search::Order::Relevance, false, 500);
+                const search::Results r = index.firstResults(q, search::Order::Relevance, false, 500);
                 runs.push_back(msSince(start));
-                total = r.total;
+                total = count(q, r, counts);
             }
+            countTimes.insert(countTimes.end(), counts.begin(), counts.end());
             const bool rare = &q >= &queries[std::size(queries) - kRare];
             (rare ? rareTimes : times).insert((rare ? rareTimes : times).end(), runs.begin(), runs.end());
             // grep looks for the first word only: it has no AND of words.
@@ -178,24 +203,35 @@ int main(int argc, char** argv) {
             start = Clock::now();
             if (std::system(grep.c_str()) < 0) return 1;
             const double grepMs = msSince(start);
-            std::printf("%-28s %9ld %9.1f %9.1f %12.2f\n", q, total, percentile(runs, 0.5),
-                        *std::max_element(runs.begin(), runs.end()), grepMs / 1000);
+            // "-": counted with the first results, nothing apart.
+            char countMs[16] = "-";
+            if (!counts.empty()) std::snprintf(countMs, sizeof countMs, "%.1f", percentile(counts, 0.5));
+            std::printf("%-28s %9ld %9.1f %9.1f %9s %12.2f\n", q, total, percentile(runs, 0.5),
+                        *std::max_element(runs.begin(), runs.end()), countMs, grepMs / 1000);
         }
         std::printf("\n");
         verdict("query of 1-3 generator words, first 500 by relevance: p95", percentile(times, 0.95), 20, "ms");
         verdict("query with a rare word, first 500 by relevance: p95", percentile(rareTimes, 0.95), 20, "ms");
+        std::printf("%-58s %10.1f ms p50, %.1f ms p95 (%zu counted apart)\n", "  its exact count, after the list",
+                    percentile(countTimes, 0.5), percentile(countTimes, 0.95), countTimes.size());
 
-        std::vector<double> keys;
+        std::vector<double> keys, keyCounts;
         for (const char* typed : {"spreadsheet", "compact toolkit", "fast modem driver"}) {
             const std::string text = typed;
             for (std::size_t n = 1; n <= text.size(); ++n) {
                 start = Clock::now();
-                index.find(text.substr(0, n), search::Order::Relevance, false, 500);
+                const search::Results r = index.firstResults(text.substr(0, n), search::Order::Relevance, false, 500);
                 keys.push_back(msSince(start));
+                // Each count to its end, though the next keystroke would interrupt it.
+                count(text.substr(0, n), r, keyCounts);
             }
         }
         verdict("as-you-type: one keystroke's search, p95", percentile(keys, 0.95), 50, "ms");
         verdict("as-you-type: one keystroke's search, max", *std::max_element(keys.begin(), keys.end()), 50, "ms");
+        std::printf("%-58s %10.1f ms p50, %.1f ms p95, %.1f ms max (%zu counted apart)\n",
+                    "  its exact count, after the list",
+                    percentile(keyCounts, 0.5), percentile(keyCounts, 0.95),
+                    keyCounts.empty() ? 0.0 : *std::max_element(keyCounts.begin(), keyCounts.end()), keyCounts.size());
     }
 
     long long dbBytes = 0;
@@ -209,10 +245,12 @@ int main(int argc, char** argv) {
                 dbBytes <= bytes * 3 / 2 ? "" : "  OVER");
 
     // A window thread that searches and reads the status every few
-    // milliseconds while the worker indexes from nothing.
-    {
-        fs::remove_all(cache);
-        search::SearchIndex index(cache);
+    // milliseconds while the worker indexes from nothing; the count of each
+    // search goes on on the index's thread, interrupted by the next.
+    if (stall) {
+        const std::string fresh = scratch + "/stall-cache";
+        fs::remove_all(fresh);
+        search::SearchIndex index(fresh);
         index.updateInBackground(corpus);
         double longest = 0;
         long calls = 0;
@@ -220,7 +258,8 @@ int main(int argc, char** argv) {
         while (index.indexing()) {
             const auto t = Clock::now();
             index.status();
-            index.find("utility editor", search::Order::Relevance, false, 500);
+            if (!index.firstResults("utility editor", search::Order::Relevance, false, 500).counted)
+                index.countInBackground("utility editor");
             longest = std::max(longest, msSince(t));
             ++calls;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -229,9 +268,12 @@ int main(int argc, char** argv) {
         verdict("longest stall of the window thread while indexing", longest, 50, "ms");
     }
 
-    // The corpus stays when it was asked for; everything else goes.
-    if (keep) fs::remove_all(cache);
+    // The corpus and a kept cache stay when they were asked for; everything
+    // else goes.
+    fs::remove_all(scratch + "/cache");
+    fs::remove_all(scratch + "/stall-cache");
+    if (!keep) fs::remove_all(scratch);
+    else if (corpus.rfind(scratch, 0) == 0) std::printf("the corpus is kept in %s\n", corpus.c_str());
     else fs::remove_all(scratch);
-    if (keep) fs::remove_all(scratch);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -583,6 +584,32 @@ struct SearchIndex::Impl {
     std::string pendingDirectory;
     std::atomic<bool> cancel{false};
 
+    // Which database db is: a new one on every opening (a damaged one set
+    // aside, the index gone to memory), for the counting connection to follow.
+    int generation = 0;             // under dbMutex
+    // Searches waiting for or holding dbMutex: a count in memory, on db
+    // itself, gives way to them.
+    std::atomic<int> findsWaiting{0};
+
+    // The count of every match, on a thread of its own; only the newest
+    // ticket asked for is counted, older ones are interrupted.
+    struct Counting {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        std::thread thread;
+        bool stopping = false;
+        std::uint64_t asked = 0;          // the newest ticket
+        std::string query;                // its query; "" when cancelled
+        std::uint64_t finished = 0;       // the ticket of result
+        MatchCount result;
+        std::atomic<std::uint64_t> newest{0};   // asked, for the count's progress handler
+    } counting;
+
+    Results find(const std::string& query, Order order, bool reverse, long limit, bool countEvery);
+    void countLoop();
+    std::optional<MatchCount> countNow(std::uint64_t ticket, const std::string& text, sqlite3*& conn,
+                                       int& connGeneration);
+
     // --- opening ---------------------------------------------------------
 
     void setNote(const std::string& text) {
@@ -597,6 +624,7 @@ struct SearchIndex::Impl {
         dbPath.clear();
         int rc;
         db = openConnection(":memory:", rc);
+        ++generation;
         if (db) {
             try {
                 tuneConnection(db, true);
@@ -626,6 +654,7 @@ struct SearchIndex::Impl {
     Opened tryOpen() {
         int rc;
         db = openConnection(dbPath, rc);
+        ++generation;
         if (!db) return Opened::Failed;
         try {
             tuneConnection(db, false);
@@ -1034,6 +1063,13 @@ SearchIndex::SearchIndex(std::string cacheDir) : impl_(std::make_unique<Impl>())
 
 SearchIndex::~SearchIndex() {
     {
+        std::lock_guard lock(impl_->counting.mutex);
+        impl_->counting.stopping = true;
+        impl_->counting.newest = ++impl_->counting.asked;
+    }
+    impl_->counting.changed.notify_all();
+    if (impl_->counting.thread.joinable()) impl_->counting.thread.join();
+    {
         std::lock_guard lock(impl_->workMutex);
         impl_->stopping = true;
         impl_->cancel = true;
@@ -1328,65 +1364,264 @@ std::vector<long long> byColumn(sqlite3* db, const Sql& sql, Order order, bool r
     return ids;
 }
 
+// Every match of sql, and the catalogs holding them.
+MatchCount countAll(sqlite3* db, const Sql& sql) {
+    const std::string text = std::string("SELECT count(*), catalogcount(") + sql.id() + ")" + sql.from();
+    Statement count(db, text.c_str());
+    sql.bind(count, sql.match);
+    MatchCount c;
+    if (count.step()) {
+        c.total = static_cast<long>(count.integer(0));
+        c.catalogs = static_cast<long>(count.integer(1));
+    }
+    return c;
+}
+
+bool holdsDeadRows(sqlite3* db) { return pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0; }
+
+// The count of ids that are every match.
+void countIds(const std::vector<long long>& ids, Results& results) {
+    std::set<long long> catalogs;
+    for (const long long id : ids) catalogs.insert(id >> kPlaceBits);
+    results.total = static_cast<long>(ids.size());
+    results.catalogs = static_cast<long>(catalogs.size());
+}
+
+void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) {
+    Statement row(db,
+                  "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
+                  "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = (e.id >> 24) "
+                  "WHERE e.id = ?1");
+    static_assert(kPlaceBits == 24);
+    results.hits.reserve(ids.size());
+    for (const long long id : ids) {
+        row.bind(1, id);
+        if (row.step()) {
+            Hit hit;
+            hit.place = static_cast<long>(id & kPlaceMask);
+            hit.catalogPath = row.text(0);
+            hit.catalogTitle = row.text(1);
+            hit.owner = row.text(2);
+            hit.file = row.text(3);
+            hit.title = row.text(4);
+            hit.keywords = row.text(5);
+            hit.date = row.text(6);
+            hit.downloads = row.text(7);
+            hit.bytes = row.text(8);
+            hit.downloadCount = row.integer(9);
+            hit.totalBytes = row.integer(10);
+            results.hits.push_back(std::move(hit));
+        }
+        row.reset();
+    }
+}
+
+// The hits of q; every match counted when countEvery, else only when that
+// costs no pass of its own.
+void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, bool countEvery,
+            Results& results) {
+    const Sql sql = matching(db, q, holdsDeadRows(db));
+    const bool ranked = order == Order::Relevance && sql.fullText;
+    std::vector<long long> ids;
+    bool counted = false;
+    if (ranked) {
+        ids = byRelevance(db, sql, reverse, limit, results, counted);
+        if (!counted && limit < 0) {
+            countIds(ids, results);
+            counted = true;
+        }
+    } else if (!countEvery && limit != 0) {
+        ids = byColumn(db, sql, order, reverse, limit);
+        if (limit < 0 || static_cast<long>(ids.size()) < limit) {
+            countIds(ids, results);
+            counted = true;
+        }
+    }
+    if (!counted && (countEvery || limit == 0)) {
+        const MatchCount c = countAll(db, sql);
+        results.total = c.total;
+        results.catalogs = c.catalogs;
+        counted = true;
+    }
+    results.counted = counted;
+    if ((counted && results.total == 0) || limit == 0) return;
+    if (!ranked && ids.empty()) ids = byColumn(db, sql, order, reverse, limit);
+    readHits(db, ids, results);
+}
+
+// Counts searches waiting for the main connection, while the object lives.
+struct Waiting {
+    std::atomic<int>& count;
+    explicit Waiting(std::atomic<int>& c) : count(c) { ++count; }
+    ~Waiting() { --count; }
+};
+
+// Interrupts a count once its ticket is not the newest any more, and a
+// count on the main connection once a search waits for it.
+struct CountGuard {
+    const std::atomic<std::uint64_t>* newest;
+    std::uint64_t ticket;
+    const std::atomic<int>* findsWaiting;   // null: the count has a connection of its own
+
+    bool superseded() const { return newest->load() != ticket; }
+    static int check(void* self) {
+        const auto* g = static_cast<const CountGuard*>(self);
+        return g->superseded() || (g->findsWaiting && g->findsWaiting->load() > 0);
+    }
+};
+
+// SQLite calls the handler after about this many steps of its machine:
+// well under a millisecond.
+constexpr int kStepsBetweenChecks = 1000;
+
 }  // namespace
 
 Results SearchIndex::find(const std::string& query, Order order, bool reverse, long limit) const {
+    return impl_->find(query, order, reverse, limit, true);
+}
+
+Results SearchIndex::firstResults(const std::string& query, Order order, bool reverse, long limit) const {
+    return impl_->find(query, order, reverse, limit, false);
+}
+
+Results SearchIndex::Impl::find(const std::string& query, Order order, bool reverse, long limit,
+                                bool countEvery) {
     Results results;
     const Query q = parseQuery(query);
     if (q.selectsNothing()) return results;
-    std::lock_guard lock(impl_->dbMutex);
-    if (!impl_->db) return results;
-    sqlite3* db = impl_->db;
+    Waiting waiting(findsWaiting);
+    std::lock_guard lock(dbMutex);
+    if (!db) return results;
     try {
-        const Sql sql = matching(db, q, pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM dead)") != 0);
-        const bool ranked = order == Order::Relevance && sql.fullText;
-        std::vector<long long> ids;
-        bool counted = false;
-        if (ranked) ids = byRelevance(db, sql, reverse, limit, results, counted);
-        if (!counted) {
-            const std::string text = std::string("SELECT count(*), catalogcount(") + sql.id() + ")" + sql.from();
-            Statement count(db, text.c_str());
-            sql.bind(count, sql.match);
-            if (count.step()) {
-                results.total = static_cast<long>(count.integer(0));
-                results.catalogs = static_cast<long>(count.integer(1));
-            }
-        }
-        if (results.total == 0 || limit == 0) return results;
-        if (!ranked) ids = byColumn(db, sql, order, reverse, limit);
-        Statement row(db,
-                      "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
-                      "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = (e.id >> 24) "
-                      "WHERE e.id = ?1");
-        static_assert(kPlaceBits == 24);
-        results.hits.reserve(ids.size());
-        for (const long long id : ids) {
-            row.bind(1, id);
-            if (row.step()) {
-                Hit hit;
-                hit.place = static_cast<long>(id & kPlaceMask);
-                hit.catalogPath = row.text(0);
-                hit.catalogTitle = row.text(1);
-                hit.owner = row.text(2);
-                hit.file = row.text(3);
-                hit.title = row.text(4);
-                hit.keywords = row.text(5);
-                hit.date = row.text(6);
-                hit.downloads = row.text(7);
-                hit.bytes = row.text(8);
-                hit.downloadCount = row.integer(9);
-                hit.totalBytes = row.integer(10);
-                results.hits.push_back(std::move(hit));
-            }
-            row.reset();
-        }
+        lookUp(db, q, order, reverse, limit, countEvery, results);
     } catch (const DatabaseError& e) {
         results.hits.clear();
         results.total = results.catalogs = 0;
+        results.counted = true;
         results.error = e.message;
-        if (isDamage(e.code)) impl_->rebuildDamaged();
+        if (isDamage(e.code)) rebuildDamaged();
     }
     return results;
+}
+
+std::uint64_t SearchIndex::countInBackground(const std::string& query) {
+    Impl::Counting& c = impl_->counting;
+    std::uint64_t ticket;
+    {
+        std::lock_guard lock(c.mutex);
+        ticket = ++c.asked;
+        c.newest = ticket;
+        c.query = query;
+        if (!c.thread.joinable()) c.thread = std::thread([this] { impl_->countLoop(); });
+    }
+    c.changed.notify_all();
+    return ticket;
+}
+
+std::optional<MatchCount> SearchIndex::finishedCount(std::uint64_t ticket) const {
+    const Impl::Counting& c = impl_->counting;
+    std::lock_guard lock(c.mutex);
+    if (ticket == 0 || c.finished != ticket || c.asked != ticket) return std::nullopt;
+    return c.result;
+}
+
+void SearchIndex::cancelCount() {
+    Impl::Counting& c = impl_->counting;
+    std::lock_guard lock(c.mutex);
+    c.newest = ++c.asked;
+    c.query.clear();
+}
+
+void SearchIndex::Impl::countLoop() {
+    sqlite3* conn = nullptr;
+    int connGeneration = -1;
+    struct Closer {
+        sqlite3*& db;
+        ~Closer() { closeConnection(db); }
+    } closer{conn};
+    std::unique_lock lock(counting.mutex);
+    for (;;) {
+        counting.changed.wait(lock, [&] {
+            return counting.stopping || (counting.asked != counting.finished && !counting.query.empty());
+        });
+        if (counting.stopping) return;
+        const std::uint64_t ticket = counting.asked;
+        const std::string text = counting.query;
+        lock.unlock();
+        std::optional<MatchCount> done = countNow(ticket, text, conn, connGeneration);
+        lock.lock();
+        if (done && counting.asked == ticket) {
+            counting.finished = ticket;
+            counting.result = std::move(*done);
+        }
+    }
+}
+
+// Nothing when a newer ticket superseded this one.
+std::optional<MatchCount> SearchIndex::Impl::countNow(std::uint64_t ticket, const std::string& text,
+                                                      sqlite3*& conn, int& connGeneration) {
+    MatchCount count;
+    const Query q = parseQuery(text);
+    if (q.selectsNothing()) return count;
+    CountGuard guard{&counting.newest, ticket, nullptr};
+    auto run = [&](sqlite3* on) -> std::optional<MatchCount> {
+        sqlite3_progress_handler(on, kStepsBetweenChecks, &CountGuard::check, &guard);
+        struct Unset {
+            sqlite3* db;
+            ~Unset() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+        } unset{on};
+        try {
+            return countAll(on, matching(on, q, holdsDeadRows(on)));
+        } catch (const DatabaseError& e) {
+            if ((e.code & 0xFF) == SQLITE_INTERRUPT) return std::nullopt;
+            MatchCount failed;
+            failed.error = e.message;
+            return failed;
+        }
+    };
+    bool inMemory;
+    std::string path;
+    int generationNow;
+    {
+        std::lock_guard lock(dbMutex);
+        inMemory = memory || !db;
+        path = dbPath;
+        generationNow = generation;
+    }
+    if (!inMemory) {
+        if (!conn || connGeneration != generationNow) {
+            closeConnection(conn);
+            int rc;
+            conn = openConnection(path, rc);
+            connGeneration = generationNow;
+            if (!conn) {
+                count.error = sqlite3_errstr(rc);
+                return count;
+            }
+            try {
+                tuneConnection(conn, false);
+            } catch (const DatabaseError& e) {
+                closeConnection(conn);
+                count.error = e.message;
+                return count;
+            }
+        }
+        std::optional<MatchCount> done = run(conn);
+        if (done && !done->error.empty()) closeConnection(conn);   // opened anew for the next count
+        if (!done && !guard.superseded()) return count;             // cannot happen: no search shares conn
+        return done;
+    }
+    // In memory there is one connection: the count takes it between searches.
+    guard.findsWaiting = &findsWaiting;
+    for (;;) {
+        while (findsWaiting.load() > 0 && !guard.superseded())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (guard.superseded()) return std::nullopt;
+        std::lock_guard lock(dbMutex);
+        if (!db) return count;
+        if (std::optional<MatchCount> done = run(db)) return done;
+        if (guard.superseded()) return std::nullopt;
+    }
 }
 
 const std::string& SearchIndex::databasePath() const { return impl_->dbPath; }

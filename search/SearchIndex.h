@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +31,16 @@ struct Results {
     std::vector<Hit> hits;      // at most the limit asked for, in the order asked for
     long total = 0;             // all matches, whatever the limit
     long catalogs = 0;          // catalogs holding at least one match
+    // False when firstResults() left the counting to countInBackground():
+    // total and catalogs are 0 then, not known yet.
+    bool counted = true;
     std::string error;          // "" unless the database failed (never because of the query)
+};
+
+// Every match of a query, counted apart from its first results.
+struct MatchCount {
+    long total = 0, catalogs = 0;
+    std::string error;          // "" unless the database failed
 };
 
 // Where the index stands, for the Find window's status line.
@@ -75,6 +85,23 @@ public:
     // A negative limit gives every match.
     Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                  long limit = 500) const;
+
+    // The same hits as find(), counted only when that costs nothing more
+    // (few matches); of a word in every other entry, counting every match
+    // takes longer than finding the first ones, and a typing user waits for
+    // the list, not for the figure.
+    Results firstResults(const std::string& query, Order order = Order::Relevance, bool reverse = false,
+                         long limit = 500) const;
+
+    // Counts every match of query on a thread of the index with a read
+    // connection of its own, so the caller goes on; a count still running
+    // for an earlier call is interrupted. The ticket names this count.
+    std::uint64_t countInBackground(const std::string& query);
+    // The count of that ticket once it is done; nothing while it runs, nor
+    // once a later call or cancelCount() superseded it.
+    std::optional<MatchCount> finishedCount(std::uint64_t ticket) const;
+    // Interrupts the running count, if any; no ticket finishes after it.
+    void cancelCount();
 
     long entries() const;                      // entries the index holds
     long catalogs() const;                     // catalogs the index holds

@@ -1,4 +1,5 @@
 #include "TFindWnd.h"
+#include <optional>
 #include <utility>
 #include "TCatalogWnd.h"
 #include "TIdxWindow.h"
@@ -95,6 +96,18 @@ void TFindWnd::indexCatalogs() {
 }
 
 void TFindWnd::WMTimer(RTMessage msg) {
+    if (msg.WParam == countTimer) {
+        const std::optional<search::MatchCount> count = index_.finishedCount(countTicket_);
+        if (!count) return;
+        KillTimer(HWindow, countTimer);
+        countTicket_ = 0;
+        counted_ = true;
+        total_ = count->total;
+        inCatalogs_ = count->catalogs;
+        countError_ = count->error;
+        showStatus();
+        return;
+    }
     if (msg.WParam != pollTimer) return;
     const search::Status now = index_.status();
     if (!now.indexing) {
@@ -138,13 +151,23 @@ void TFindWnd::ResultsNotify(RTMessage msg) {
 void TFindWnd::WMOpenResult(RTMessage) { openResult(results->GetSelIndex()); }
 
 void TFindWnd::refill() {
-    show(index_.find(query->GetText(), order_, reverse_, resultLimit));
+    show(index_.firstResults(query->GetText(), order_, reverse_, resultLimit));
     lastRefill_ = GetTickCount();
 }
 
 void TFindWnd::show(search::Results found) {
     total_ = found.total;
     inCatalogs_ = found.catalogs;
+    counted_ = found.counted;
+    countError_.clear();
+    if (counted_) {
+        // An older count is of no use any more.
+        if (countTicket_ != 0) index_.cancelCount();
+        countTicket_ = 0;
+        KillTimer(HWindow, countTimer);
+    } else {
+        countLater();
+    }
     if (sameHits(found.hits, hits_)) return;   // the selection and the scrolling stay
     hits_ = std::move(found.hits);
     std::vector<std::vector<std::string>> rows;
@@ -152,6 +175,26 @@ void TFindWnd::show(search::Results found) {
     for (const search::Hit& hit : hits_)
         rows.push_back({hit.title, hit.file, hit.catalogTitle, hit.date, hit.downloads, hit.bytes});
     results->SetRows(rows);
+}
+
+// While the index is built the status line tells of that, and each refill
+// would start a count anew: the one after the pass counts.
+void TFindWnd::countLater() {
+    if (index_.status().indexing) {
+        if (countTicket_ != 0) index_.cancelCount();
+        countTicket_ = 0;
+        KillTimer(HWindow, countTimer);
+        return;
+    }
+    countTicket_ = index_.countInBackground(query->GetText());
+    if (SetTimer(HWindow, countTimer, countPollMs)) return;
+    // Without a timer the count would never be seen: it is waited for here.
+    index_.cancelCount();
+    countTicket_ = 0;
+    const search::Results all = index_.find(query->GetText(), order_, reverse_, 0);
+    total_ = all.total;
+    inCatalogs_ = all.catalogs;
+    counted_ = true;
 }
 
 void TFindWnd::showStatus() {
@@ -165,6 +208,10 @@ void TFindWnd::showStatus() {
         line = "Indexing " + grouped(now.done) + " of " + counted(now.total, "catalog", "catalogs") + "\u2026";
     } else if (query->GetText().find_first_not_of(" \t") == std::string::npos) {
         line = "Type words to find them in every catalog";
+    } else if (!counted_) {
+        line = "Counting matches\u2026 (the first " + grouped(long(hits_.size())) + " shown)";
+    } else if (!countError_.empty()) {
+        line = "The matches could not be counted (the first " + grouped(long(hits_.size())) + " shown)";
     } else {
         line = counted(total_, "match", "matches") + " in " + counted(inCatalogs_, "catalog", "catalogs");
         if (total_ > long(hits_.size())) line += " (the first " + grouped(long(hits_.size())) + " shown)";

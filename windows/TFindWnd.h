@@ -14,7 +14,10 @@ class TIdxWindow;
 // results as the user types, and the road from a result to its entry's
 // detail window through the entry's catalog window. The index is brought up
 // to date in the background when the window opens and after each rescan;
-// the window polls it meanwhile and never waits for it.
+// the window polls it meanwhile and never waits for it. The list is filled
+// with the first results at once; when counting every match takes a pass of
+// its own, the index counts on its thread and the window polls for the
+// figure, which the next query makes obsolete.
 class TFindWnd : public TBWindow {
 public:
     static constexpr int queryId = 8030;
@@ -22,6 +25,8 @@ public:
     static constexpr int resultsId = 8032;
     static constexpr UINT pollTimer = 1;
     static constexpr UINT pollMs = 150;
+    static constexpr UINT countTimer = 2;
+    static constexpr UINT countPollMs = 25;
     static constexpr long resultLimit = 500;
     // The results list to its window, on Enter: open the selected result.
     static constexpr UINT WM_OPENRESULT = WM_USER + 110;
@@ -51,6 +56,8 @@ public:
     void openResult(int row);
 
     const std::vector<search::Hit>& hits() const { return hits_; }
+    // The count the status line waits for (0: none).
+    std::uint64_t countAwaited() const { return countTicket_; }
     std::string statusText() const { return status->GetText(); }
 
     TFindQuery* query;
@@ -61,6 +68,7 @@ private:
     void refill();
     void show(search::Results found);
     void showStatus();
+    void countLater();
 
     search::SearchIndex& index_;
     TIdxWindow* catalogs_;
@@ -68,6 +76,9 @@ private:
     std::vector<search::Hit> hits_;
     long total_ = 0;
     long inCatalogs_ = 0;
+    bool counted_ = true;
+    std::uint64_t countTicket_ = 0;
+    std::string countError_;
     search::Order order_ = search::Order::Relevance;
     bool reverse_ = false;
     int lastDone_ = -1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "WindowsHarness.h"
 #include "framework/testing/ControlSeams.h"
@@ -311,6 +312,65 @@ TEST_F(FindWndTest, WhileTheIndexIsBuiltTheStatusLineCountsTheCatalogs) {
     type("word");
     EXPECT_EQ(find->statusText(), "1 200 matches in 30 catalogs (the first 500 shown)");
     EXPECT_EQ(find->results->GetCount(), 500);
+}
+
+TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQueryDropsTheOldCount) {
+    // More matches than are ranked at once: their count comes apart.
+    for (int i = 0; i < 4; ++i) {
+        std::vector<harness::EntryText> entries;
+        for (int j = 0; j < 1000; ++j)
+            entries.push_back(entryOf("Title " + std::to_string(j), "F.ZIP", j % 8 ? "common often" : "common"));
+        write("C" + std::to_string(i) + ".CAT", catalogText("Catalog " + std::to_string(i), entries));
+    }
+    start();
+    openFind();
+    // The count's ticks, as the window's timer gives them, once it is done.
+    auto countArrives = [&] {
+        const std::uint64_t ticket = find->countAwaited();
+        ASSERT_NE(ticket, 0u);
+        for (int i = 0; i < 30000 && !searchIndex->finishedCount(ticket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SendMessage(find->HWindow, WM_TIMER, TFindWnd::countTimer);
+    };
+    const std::string counting = "Counting matches\u2026 (the first 500 shown)";
+    // Keys typed without serving the queue: no tick of the window's timer comes between.
+    SetFocus(find->query->HWindow);
+    seams::typeText(find->query->HWindow, "common");
+    EXPECT_EQ(find->statusText(), counting);
+    EXPECT_EQ(find->results->GetCount(), 500);
+    countArrives();
+    EXPECT_EQ(find->statusText(), "4 000 matches in 4 catalogs (the first 500 shown)");
+    EXPECT_EQ(find->countAwaited(), 0u);
+
+    // The count of "common" is done, not yet seen, when the query changes:
+    // it never shows, whenever its tick comes.
+    seams::typeText(find->query->HWindow, " of");
+    const std::uint64_t stale = find->countAwaited();
+    ASSERT_NE(stale, 0u);
+    for (int i = 0; i < 30000 && !searchIndex->finishedCount(stale); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    seams::typeText(find->query->HWindow, "ten");
+    EXPECT_FALSE(searchIndex->finishedCount(stale));
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::countTimer);
+    const std::string line = find->statusText();
+    EXPECT_TRUE(line == counting || line == "3 500 matches in 4 catalogs (the first 500 shown)") << line;
+    countArrives();
+    EXPECT_EQ(find->statusText(), "3 500 matches in 4 catalogs (the first 500 shown)");
+
+    // Few matches are counted with them; no count is waited for.
+    replaceQuery("title:7 often");
+    EXPECT_EQ(find->countAwaited(), 0u);
+    EXPECT_EQ(find->statusText(), "4 matches in 4 catalogs");
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::countTimer);
+    EXPECT_EQ(find->statusText(), "4 matches in 4 catalogs");
+
+    // Sorted by a column, more than the list shows is counted apart too.
+    replaceQuery("common");
+    seams::clickColumnHeader(find->results->HWindow, 0);
+    seams::runPending();
+    countArrives();
+    EXPECT_EQ(find->statusText(), "4 000 matches in 4 catalogs (the first 500 shown)");
+    EXPECT_EQ(column(0).front(), "Title 0");
 }
 
 }  // namespace

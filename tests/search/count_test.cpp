@@ -1,0 +1,145 @@
+// The first results of a query apart from the count of all its matches: the
+// same hits as a counted search, the count on the index's own thread, and
+// only the newest count ever finished.
+#include <chrono>
+#include <thread>
+
+#include "SearchFixture.h"
+#include "bench/CatalogGenerator.h"
+
+namespace {
+
+using namespace searchtest;
+using search::Order;
+using search::SearchIndex;
+
+std::vector<std::string> shortlyAll(const search::Results& results) {
+    std::vector<std::string> all;
+    for (const search::Hit& hit : results.hits) all.push_back(shortly(hit));
+    return all;
+}
+
+// The count of that ticket, waited for (nothing after half a minute).
+std::optional<search::MatchCount> waitForCount(const SearchIndex& index, std::uint64_t ticket) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto count = index.finishedCount(ticket)) return count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+// Three catalogs of generated entries: their words are each in many of them.
+class CountApart : public SearchFolder {
+protected:
+    void SetUp() override {
+        SearchFolder::SetUp();
+        for (std::uint64_t i = 0; i < 3; ++i) put("GEN" + std::to_string(i) + ".CAT", CatalogGenerator::text(4000, 40 + i));
+    }
+};
+
+TEST_F(CountApart, FirstResultsAreThoseOfACountedSearchAndTheCountComesApart) {
+    SearchIndex index(cache_);
+    index.update(cats_);
+    const struct {
+        const char* query;
+        Order order;
+        bool reverse;
+        bool countedAtOnce;   // few enough matches to be counted with the first results
+    } cases[] = {
+        {"update", Order::Relevance, false, false},      // thousands of matches
+        {"update", Order::Relevance, true, false},
+        {"upd", Order::Relevance, false, false},         // a prefix
+        {"up", Order::Relevance, false, false},          // the shortest prefix
+        {"shareware -calendar", Order::Relevance, false, false},
+        {"terminal", Order::Date, false, false},         // more than the limit in another order
+        {"bytes>1000", Order::Size, true, false},        // no words at all
+        {"terminal editor font", Order::Relevance, false, true},
+        {"title:terminal kw:editor", Order::Title, false, true},   // fewer than the limit
+        {"nosuchword", Order::Relevance, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query + std::string(c.reverse ? " reversed" : "") + " order " + std::to_string(int(c.order)));
+        const search::Results all = index.find(c.query, c.order, c.reverse, 500);
+        const search::Results first = index.firstResults(c.query, c.order, c.reverse, 500);
+        ASSERT_TRUE(all.error.empty() && first.error.empty()) << all.error << first.error;
+        EXPECT_EQ(shortlyAll(first), shortlyAll(all));
+        EXPECT_EQ(first.counted, c.countedAtOnce) << all.total << " matches";
+        if (first.counted) {
+            EXPECT_EQ(first.total, all.total);
+            EXPECT_EQ(first.catalogs, all.catalogs);
+            continue;
+        }
+        EXPECT_EQ(first.total, 0);
+        const std::optional<search::MatchCount> count = waitForCount(index, index.countInBackground(c.query));
+        ASSERT_TRUE(count.has_value());
+        EXPECT_EQ(count->total, all.total);
+        EXPECT_EQ(count->catalogs, all.catalogs);
+        EXPECT_GT(count->total, 500);
+        EXPECT_TRUE(count->error.empty()) << count->error;
+    }
+    EXPECT_EQ(alertsShown(), 0);
+}
+
+TEST_F(CountApart, OnlyTheNewestCountIsEverFinished) {
+    SearchIndex index(cache_);
+    index.update(cats_);
+    const long terminals = index.find("terminal").total, editors = index.find("editor").total;
+    ASSERT_NE(terminals, editors);
+
+    // Counts asked for faster than they are done: each one interrupts the last.
+    std::vector<std::uint64_t> tickets;
+    for (int i = 0; i < 40; ++i) tickets.push_back(index.countInBackground(i % 2 ? "editor" : "terminal"));
+    const std::optional<search::MatchCount> last = waitForCount(index, tickets.back());
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->total, editors);
+    for (std::size_t i = 0; i + 1 < tickets.size(); ++i) EXPECT_FALSE(index.finishedCount(tickets[i])) << i;
+
+    // A finished count stays readable until the next is asked for.
+    EXPECT_EQ(index.finishedCount(tickets.back())->total, editors);
+    const std::uint64_t cancelled = index.countInBackground("terminal");
+    EXPECT_FALSE(index.finishedCount(tickets.back()));
+    index.cancelCount();
+    const std::uint64_t after = index.countInBackground("editor");
+    ASSERT_TRUE(waitForCount(index, after).has_value());
+    EXPECT_FALSE(index.finishedCount(cancelled));
+    EXPECT_FALSE(index.finishedCount(0));
+
+    // A query that selects nothing is counted as none.
+    const std::optional<search::MatchCount> none = waitForCount(index, index.countInBackground(" - "));
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->total, 0);
+}
+
+TEST_F(CountApart, InMemoryTheCountTakesTurnsWithTheSearches) {
+    writeFile(root / "file", "x");
+    SearchIndex index(root_ + "/file/morlevix");
+    ASSERT_EQ(index.databasePath(), "");
+    index.update(cats_);
+    const search::Results all = index.find("terminal");
+    const std::uint64_t ticket = index.countInBackground("terminal");
+    // Searches go on meanwhile and find what they found before.
+    std::optional<search::MatchCount> count;
+    for (int i = 0; i < 20 && !(count = index.finishedCount(ticket)); ++i)
+        EXPECT_EQ(shortlyAll(index.firstResults("terminal")), shortlyAll(all));
+    count = waitForCount(index, ticket);
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(count->total, all.total);
+    EXPECT_EQ(count->catalogs, all.catalogs);
+}
+
+TEST_F(CountApart, ACountAfterTheIndexChangedCountsWhatItHoldsNow) {
+    SearchIndex index(cache_);
+    index.update(cats_);
+    const long before = index.find("terminal").total;
+    ASSERT_TRUE(waitForCount(index, index.countInBackground("terminal")).has_value());
+    std::filesystem::remove(cats_ + "GEN0.CAT");
+    index.update(cats_);
+    const std::optional<search::MatchCount> count = waitForCount(index, index.countInBackground("terminal"));
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(count->total, index.find("terminal").total);
+    EXPECT_LT(count->total, before);
+    EXPECT_EQ(count->catalogs, 2);
+}
+
+}  // namespace
