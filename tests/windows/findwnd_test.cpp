@@ -324,10 +324,11 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
     }
     start();
     openFind();
-    // The count's ticks, as the window's timer gives them, once it is done.
+    // The count's tick, as the window's timer gives it, once it is done
+    // (unless the queue was served and a tick of the timer brought it already).
     auto countArrives = [&] {
         const std::uint64_t ticket = find->countAwaited();
-        ASSERT_NE(ticket, 0u);
+        if (ticket == 0) return;
         for (int i = 0; i < 30000 && !searchIndex->finishedCount(ticket); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         SendMessage(find->HWindow, WM_TIMER, TFindWnd::countTimer);
@@ -338,6 +339,7 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
     seams::typeText(find->query->HWindow, "common");
     EXPECT_EQ(find->statusText(), counting);
     EXPECT_EQ(find->results->GetCount(), 500);
+    ASSERT_NE(find->countAwaited(), 0u);
     countArrives();
     EXPECT_EQ(find->statusText(), "4 000 matches in 4 catalogs (the first 500 shown)");
     EXPECT_EQ(find->countAwaited(), 0u);
