@@ -216,16 +216,32 @@ int main(int argc, char** argv) {
                     percentile(countTimes, 0.5), percentile(countTimes, 0.95), countTimes.size());
 
         std::vector<double> keys, keyCounts;
+        std::vector<std::pair<double, std::string>> slowKeys;
         for (const char* typed : {"spreadsheet", "compact toolkit", "fast modem driver"}) {
             const std::string text = typed;
             for (std::size_t n = 1; n <= text.size(); ++n) {
                 start = Clock::now();
                 const search::Results r = index.firstResults(text.substr(0, n), search::Order::Relevance, false, 500);
                 keys.push_back(msSince(start));
+                slowKeys.emplace_back(keys.back(), text.substr(0, n));
+                // The first results are those of a search that reads and counts every match.
+                const search::Results all = index.find(text.substr(0, n), search::Order::Relevance, false, 500);
+                bool same = all.hits.size() == r.hits.size();
+                for (std::size_t h = 0; same && h < r.hits.size(); ++h)
+                    same = all.hits[h].catalogPath == r.hits[h].catalogPath && all.hits[h].place == r.hits[h].place;
+                if (!same) {
+                    std::printf("\"%s\": the first results differ from a counted search's\n", text.substr(0, n).c_str());
+                    return 1;
+                }
                 // Each count to its end, though the next keystroke would interrupt it.
                 count(text.substr(0, n), r, keyCounts);
             }
         }
+        std::sort(slowKeys.rbegin(), slowKeys.rend());
+        std::printf("slowest keystrokes:");
+        for (std::size_t i = 0; i < slowKeys.size() && i < 6; ++i)
+            std::printf(" \"%s\" %.1f ms", slowKeys[i].second.c_str(), slowKeys[i].first);
+        std::printf("\n");
         verdict("as-you-type: one keystroke's search, p95", percentile(keys, 0.95), 50, "ms");
         verdict("as-you-type: one keystroke's search, max", *std::max_element(keys.begin(), keys.end()), 50, "ms");
         std::printf("%-58s %10.1f ms p50, %.1f ms p95, %.1f ms max (%zu counted apart)\n",

@@ -1223,8 +1223,45 @@ struct Sql {
 };
 
 // More words than this beginning with what is typed: the prefix is asked
-// for as it is.
+// for as it is, unless only the first matches are read (below).
 constexpr long kMaxPrefixWords = 40;
+
+// What a search reads of its matches: every one (to count them), or the
+// first ones in catalog order (a few thousand at most).
+enum class Reading { Every, First };
+
+// For the first matches, a prefix of more words is asked for as their OR
+// when the words' lists are long: the prefix merges all of them before its
+// first match (a common word's list is a large part of the index), the OR
+// reads each list only up to the last match it needs but pays for every
+// word it names, up to twice more than the prefix per page of lists. With
+// more words than this the prefix is asked for whatever the lists.
+constexpr long kMaxFirstPrefixWords = 4000;
+constexpr long kListPagesPerWordForOr = 2;
+
+// The pages of the words table's lists that the words from `from` up to
+// `to` fill, from the table's own index of its pages (one row per page that
+// begins with a new word, by piece): an estimate of what merging those
+// lists reads. -1 when the table's layout is not the one known here.
+long long listPages(sqlite3* db, const std::string& from, const std::string& to) {
+    // The table's own index keys a word by '0' and its bytes.
+    const std::string low = "0" + from, high = "0" + to;
+    static constexpr const char* kPages =
+        "SELECT sum(coalesce((SELECT pgno FROM words_idx WHERE segid = s.segid AND term >= ?2 "
+        "ORDER BY term LIMIT 1), (SELECT max(pgno) + 1 FROM words_idx WHERE segid = s.segid)) - "
+        "coalesce((SELECT pgno FROM words_idx WHERE segid = s.segid AND term <= ?1 "
+        "ORDER BY term DESC LIMIT 1), 1) + 1) FROM (SELECT DISTINCT segid FROM words_idx) s";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kPages, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return -1;
+    }
+    sqlite3_bind_blob(stmt, 1, low.data(), static_cast<int>(low.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, 2, high.data(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
+    const long long pages = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return pages;
+}
 
 std::string ftsString(std::string_view text) {
     std::string out = "\"";
@@ -1239,13 +1276,14 @@ std::string ftsString(std::string_view text) {
 // the index it begins: the same matches, each met by the same words, so the
 // same ranking; the words table merges a few words' lists as it reads them,
 // where a prefix has its whole list of matches built before the first.
-std::string expandedWords(sqlite3* db, const Query& q) {
+std::string expandedWords(sqlite3* db, const Query& q, Reading reading) {
     if (q.prefix.empty()) return q.words;
     // While some catalogs' words are not in the words table yet, the index's
     // own vocabulary holds them all; it counts each word's entries as it
     // reads, so it is left for that time.
     const bool listed = !pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)");
     if (!listed) execute(db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
+    const long maxWords = listed && reading == Reading::First ? kMaxFirstPrefixWords : kMaxPrefixWords;
     Tokenizer tokenizer(db);
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };
@@ -1254,10 +1292,13 @@ std::string expandedWords(sqlite3* db, const Query& q) {
     // No word's bytes reach 0xFF: every word the token begins sorts below that.
     Statement s(db, listed ? "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3"
                            : "SELECT term FROM temp.vocabulary WHERE term >= ?1 AND term < ?2 LIMIT ?3");
-    s.bind(1, tokens[0]).bind(2, tokens[0] + "\xFF").bind(3, static_cast<long long>(kMaxPrefixWords) + 1);
+    s.bind(1, tokens[0]).bind(2, tokens[0] + "\xFF").bind(3, static_cast<long long>(maxWords) + 1);
     std::vector<std::string> words;
     while (s.step()) words.push_back(s.text(0));
-    if (words.empty() || static_cast<long>(words.size()) > kMaxPrefixWords) return q.words;
+    if (words.empty() || static_cast<long>(words.size()) > maxWords) return q.words;
+    if (static_cast<long>(words.size()) > kMaxPrefixWords &&
+        listPages(db, tokens[0], tokens[0] + "\xFF") <= kListPagesPerWordForOr * static_cast<long long>(words.size()))
+        return q.words;
     std::string either;
     for (const std::string& w : words) either += (either.empty() ? "" : " OR ") + ftsString(w);
     std::string expression = "(" + either + ")";
@@ -1265,9 +1306,9 @@ std::string expandedWords(sqlite3* db, const Query& q) {
     return q.wordsBefore.empty() ? expression : q.wordsBefore + " AND " + expression;
 }
 
-Sql matching(sqlite3* db, const Query& q, bool deadRows) {
+Sql matching(sqlite3* db, const Query& q, bool deadRows, Reading reading) {
     Sql sql;
-    sql.match = expandedWords(db, q);
+    sql.match = expandedWords(db, q, reading);
     if (!sql.match.empty() && !q.excludedWords.empty())
         sql.match = "(" + sql.match + ") NOT (" + q.excludedWords + ")";
     sql.fullText = !sql.match.empty();
@@ -1420,7 +1461,10 @@ void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) 
 // costs no pass of its own.
 void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, bool countEvery,
             Results& results) {
-    const Sql sql = matching(db, q, holdsDeadRows(db));
+    // Ranked by relevance, only the first matches are read unless every one
+    // is asked for or counted.
+    const bool firstOnly = !countEvery && limit >= 0 && order == Order::Relevance;
+    const Sql sql = matching(db, q, holdsDeadRows(db), firstOnly ? Reading::First : Reading::Every);
     const bool ranked = order == Order::Relevance && sql.fullText;
     std::vector<long long> ids;
     bool counted = false;
@@ -1571,7 +1615,7 @@ std::optional<MatchCount> SearchIndex::Impl::countNow(std::uint64_t ticket, cons
             ~Unset() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
         } unset{on};
         try {
-            return countAll(on, matching(on, q, holdsDeadRows(on)));
+            return countAll(on, matching(on, q, holdsDeadRows(on), Reading::Every));
         } catch (const DatabaseError& e) {
             if ((e.code & 0xFF) == SQLITE_INTERRUPT) return std::nullopt;
             MatchCount failed;
