@@ -63,11 +63,50 @@ bool LineModel::lineBefore(std::string_view a, std::string_view b) {
     return a < b;   // equal without regard to case: the bytes decide (unsigned)
 }
 
-// A shorter line's key has zeros where the longer one has bytes, so unequal
-// keys order as lineBefore does; equal keys leave it to the text.
+namespace {
+
+bool keysBefore(const LineBatch::Line& a, const LineBatch::Line& b) {
+    for (int i = 0; i < 4; ++i)
+        if (a.key[i] != b.key[i]) return a.key[i] < b.key[i];
+    return false;
+}
+
+bool sameKeys(const LineBatch::Line& a, const LineBatch::Line& b) {
+    return a.key[0] == b.key[0] && a.key[1] == b.key[1] && a.key[2] == b.key[2] && a.key[3] == b.key[3];
+}
+
+// Lines of equal keys: -1, 0 or 1 as lineBefore orders them when one of
+// them ends within the key, 2 when both are longer and their text decides.
+// Within the key a shorter line's key has zeros where the longer one has
+// bytes, so equal keys mean bytes equal without regard to case, and zero
+// bytes after the end of the shorter line. Lines equal that way and as long
+// differ only where one has a capital and the other its small letter; the
+// first such byte decides, and a capital is the smaller byte.
+int settledByKeys(const LineBatch::Line& a, const LineBatch::Line& b) {
+    constexpr std::size_t kKey = LineBatch::kKeyBytes;
+    if (a.length > kKey && b.length > kKey) return 2;
+    if (a.length != b.length) return a.length < b.length ? -1 : 1;
+    const std::uint32_t differ = a.capitals ^ b.capitals;
+    if (differ == 0) return 0;
+    return (a.capitals & (differ & (~differ + 1))) != 0 ? -1 : 1;
+}
+
+// The order of keys, then of settledByKeys; the lines it leaves equal are
+// those whose text decides.
+bool keyedBefore(const LineBatch::Line& a, const LineBatch::Line& b) {
+    if (!sameKeys(a, b)) return keysBefore(a, b);
+    const int settled = settledByKeys(a, b);
+    return settled == -1;
+}
+
+}  // namespace
+
+// Unequal keys order as lineBefore does; equal keys leave it to the lengths
+// and capitals within the key, and past it to the text.
 bool LineModel::before(const Line& a, const Line& b) {
-    if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
-    if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
+    if (!sameKeys(a, b)) return keysBefore(a, b);
+    const int settled = settledByKeys(a, b);
+    if (settled != 2) return settled == -1;
     return lineBefore(text(a), text(b));
 }
 
@@ -109,7 +148,7 @@ void LineModel::addAll(const char* const* texts, std::size_t n) {
 }
 
 void LineModel::addBorrowed(LineBatch& batch) {
-    std::vector<Line>& lines = batch.lines();
+    LineBatch::Lines& lines = batch.lines();
     if (pending_.empty()) {
         pending_.swap(lines);
     } else {
@@ -125,8 +164,8 @@ void LineModel::clear() {
     free_ = nullptr;
     room_ = 0;
     owned_ = 0;
-    std::vector<Line>().swap(lines_);
-    std::vector<Line>().swap(pending_);
+    LineBatch::Lines().swap(lines_);
+    LineBatch::Lines().swap(pending_);
     endResetModel();
 }
 
@@ -155,7 +194,7 @@ int LineModel::merge(int keepRow) {
         endResetModel();
         return moved;
     }
-    std::vector<Line> merged;
+    LineBatch::Lines merged;
     merged.reserve(lines_.size() + pending_.size());
     std::merge(lines_.begin(), lines_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged),
                lineOrder);
@@ -184,7 +223,8 @@ void LineModel::sortPending() {
     const std::size_t taken = ranges * kSamplePerRange;
     sample.reserve(taken);
     for (std::size_t i = 0; i < taken; ++i) sample.push_back(pending_[i * (n / taken)]);
-    std::sort(sample.begin(), sample.end(), before);
+    const auto order = [](const Line& a, const Line& b) { return before(a, b); };
+    std::sort(sample.begin(), sample.end(), order);
     std::vector<Line> splitters;
     for (std::size_t r = 1; r < ranges; ++r) splitters.push_back(sample[r * kSamplePerRange]);
 
@@ -196,7 +236,7 @@ void LineModel::sortPending() {
     sideBySide(parts, [&](std::size_t p) {
         std::size_t* counts = place.data() + p * ranges;
         for (std::size_t i = partStart(p), end = partStart(p + 1); i < end; ++i) {
-            const auto r = std::upper_bound(splitters.begin(), splitters.end(), pending_[i], before) - splitters.begin();
+            const auto r = std::upper_bound(splitters.begin(), splitters.end(), pending_[i], order) - splitters.begin();
             rangeOf[i] = std::uint8_t(r);
             ++counts[r];
         }
@@ -211,7 +251,7 @@ void LineModel::sortPending() {
         }
         start[r + 1] = at;
     }
-    std::vector<Line> spread(n);
+    LineBatch::Lines spread(n);
     sideBySide(parts, [&](std::size_t p) {
         std::size_t* next = place.data() + p * ranges;
         for (std::size_t i = partStart(p), end = partStart(p + 1); i < end; ++i) spread[next[rangeOf[i]]++] = pending_[i];
@@ -220,18 +260,17 @@ void LineModel::sortPending() {
     pending_.swap(spread);
 }
 
-// By the keys first; the lines that share them are then sorted by the next
-// sixteen bytes, and so on, so that the text of a line is read once for each
-// sixteen bytes it shares with others, not once for every comparison.
+// By what each line's entry holds first; the lines longer than the key that
+// share it are then sorted by the next sixteen bytes, and so on, so that the
+// text of a line is read once for each sixteen bytes it shares with others,
+// not once for every comparison, and the text of a line no longer than the
+// key is not read at all.
 void LineModel::sortLines(Line* first, Line* last) {
-    const auto byKey = [](const Line& a, const Line& b) {
-        return a.key[0] != b.key[0] ? a.key[0] < b.key[0] : a.key[1] < b.key[1];
-    };
-    std::sort(first, last, byKey);
+    std::sort(first, last, [](const Line& a, const Line& b) { return keyedBefore(a, b); });
     for (Line* run = first; run != last;) {
         Line* end = run + 1;
-        while (end != last && end->key[0] == run->key[0] && end->key[1] == run->key[1]) ++end;
-        settleRun(run, end, 16);
+        while (end != last && !keyedBefore(*run, *end)) ++end;
+        if (end - run > 1 && run->length > LineBatch::kKeyBytes) settleRun(run, end, LineBatch::kKeyBytes);
         run = end;
     }
 }

@@ -55,6 +55,6 @@ private:
     char* free_ = nullptr;                           // the unused end of the last block
     std::size_t room_ = 0;
     std::size_t owned_ = 0;                          // the bytes of all blocks
-    std::vector<Line> lines_;      // what the view knows
-    std::vector<Line> pending_;    // added since the last merge
+    LineBatch::Lines lines_;       // what the view knows
+    LineBatch::Lines pending_;     // added since the last merge
 };
