@@ -72,7 +72,7 @@ void BM_KeystrokeToResults(benchmark::State& state, std::string before, char key
 // is the difference.
 void BM_QueryAlone(benchmark::State& state, std::string query) {
     long rows = 0;
-    for (auto _ : state) rows = long(world().search->find(query, search::Order::Relevance, false, 500).hits.size());
+    for (auto _ : state) rows = long(world().search->firstResults(query, search::Order::Relevance, false, 500).hits.size());
     state.counters["rows"] = double(rows);
 }
 
