@@ -271,16 +271,26 @@ int main(int argc, char** argv) {
         double longest = 0;
         long calls = 0;
         start = Clock::now();
+        // The longest waits, each with the catalogs indexed when it began.
+        std::vector<std::pair<double, int>> waits;
+        std::vector<double> all;
         while (index.indexing()) {
             const auto t = Clock::now();
-            index.status();
+            const int done = index.status().done;
             if (!index.firstResults("utility editor", search::Order::Relevance, false, 500).counted)
                 index.countInBackground("utility editor");
-            longest = std::max(longest, msSince(t));
+            all.push_back(msSince(t));
+            waits.emplace_back(all.back(), done);
+            longest = std::max(longest, all.back());
             ++calls;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::printf("%-58s %10.1f s (%ld searches meanwhile)\n", "index from nothing on the worker", msSince(start) / 1000, calls);
+        std::sort(waits.rbegin(), waits.rend());
+        std::printf("longest waits (catalogs indexed):");
+        for (std::size_t i = 0; i < waits.size() && i < 6; ++i) std::printf(" %.1f ms (%d)", waits[i].first, waits[i].second);
+        std::printf("\n%-58s %10.1f ms p50, %.1f ms p95\n", "  a search while indexing", percentile(all, 0.5),
+                    percentile(all, 0.95));
         verdict("longest stall of the window thread while indexing", longest, 50, "ms");
     }
 
