@@ -1,8 +1,17 @@
 #include "LineBatch.h"
 #include <bit>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include "LineOrder.h"
 
 namespace {
+
+// Lines a thread puts in order at a time: the last run, sorted once the
+// gathering is over, stays short, and a run's lines fit a core's cache.
+constexpr std::size_t kRunLines = 8192;
 
 std::uint64_t bigEndian(std::uint64_t x) {
     if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(x);
@@ -31,7 +40,46 @@ std::uint32_t highBits(std::uint64_t x) {
     }
 }
 
+// The run's lines hold only where their bytes lie until here.
+void arrange(LineBatch::Lines& lines) {
+    for (LineBatch::Line& line : lines) line = LineBatch::lineOf(line.bytes, line.length);
+    LineOrder::sort(lines.data(), lines.data() + lines.size());
+}
+
 }  // namespace
+
+// One thread sorts the runs as they come, one after another: a run is sorted
+// well before the next one is full, and a thread started for each run would
+// cost the gatherer more than the sorting saves it.
+struct LineBatch::Sorter {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Lines*> waiting;   // guarded by lock
+    bool done = false;             // guarded by lock: no more runs come
+    std::thread thread;
+
+    void sortAsTheyCome() {
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            changed.wait(held, [this] { return done || !waiting.empty(); });
+            if (waiting.empty()) return;
+            Lines* run = waiting.front();
+            waiting.erase(waiting.begin());
+            held.unlock();
+            arrange(*run);
+            held.lock();
+        }
+    }
+    // Returns once every run handed over is sorted.
+    void finish() {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            done = true;
+        }
+        changed.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+};
 
 std::uint64_t LineBatch::keyAt(const char* bytes, std::size_t length, std::size_t from) {
     return bigEndian(folded8(chunkAt(bytes, length, from)));
@@ -51,4 +99,66 @@ LineBatch::Line LineBatch::lineOf(const char* bytes, std::size_t length) {
     return line;
 }
 
-void LineBatch::add(std::string_view line) { lines_.push_back(lineOf(line.data(), line.size())); }
+LineBatch::LineBatch(Order order) : order_(order) {}
+
+LineBatch::~LineBatch() {
+    if (sorter_) sorter_->finish();
+}
+
+void LineBatch::add(std::string_view line) {
+    ++size_;
+    if (order_ == Order::AsAdded) {
+        lines_.push_back(lineOf(line.data(), line.size()));
+        return;
+    }
+    // Where the bytes lie is all that is taken here; the run's thread keys them.
+    if (lines_.capacity() == 0) lines_.reserve(kRunLines);
+    Line& added = lines_.emplace_back();
+    added.bytes = line.data();
+    added.length = std::uint32_t(line.size());
+    if (lines_.size() == kRunLines) startRun();
+}
+
+void LineBatch::startRun() {
+    runs_.push_back(std::make_unique<Lines>());
+    Lines* run = runs_.back().get();
+    run->swap(lines_);
+    if (!sorter_) {
+        sorter_ = std::make_unique<Sorter>();
+        try {
+            Sorter* sorter = sorter_.get();
+            sorter->thread = std::thread([sorter] { sorter->sortAsTheyCome(); });
+        } catch (const std::system_error&) {
+            sorter_.reset();   // no thread to be had: each run is sorted here
+        }
+    }
+    if (!sorter_) {
+        arrange(*run);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> held(sorter_->lock);
+        sorter_->waiting.push_back(run);
+    }
+    sorter_->changed.notify_one();
+}
+
+LineBatch::Lines LineBatch::take() {
+    Lines taken;
+    if (order_ == Order::AsAdded) {
+        taken.swap(lines_);
+    } else {
+        arrange(lines_);
+        if (sorter_) sorter_->finish();
+        sorter_.reset();
+        std::vector<Lines> sorted;
+        sorted.reserve(runs_.size() + 1);
+        for (const std::unique_ptr<Lines>& run : runs_) sorted.push_back(std::move(*run));
+        sorted.push_back(std::move(lines_));
+        runs_.clear();
+        lines_ = Lines();
+        LineOrder::mergeRuns(sorted, taken);
+    }
+    size_ = 0;
+    return taken;
+}

@@ -1,21 +1,34 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
-#include "BulkAllocator.h"
 
 // Lines gathered for a list box before they go to it in one step (see
 // TListBox::AddLines). A batch keeps no bytes of its own: each line is a view
-// of bytes its gatherer keeps, and the list that takes the batch goes on
-// reading them there. Each line's sort key is taken as it is added, while its
-// bytes are still at hand, so that the list's sort does not fetch them again.
+// of bytes its gatherer keeps, and the batch, then the list that takes it, go
+// on reading them there.
+//
+// A batch gathered for a sorted list can be put in order while it is being
+// gathered: every few thousand lines go to a thread, which takes their keys
+// and sorts them while the gatherer goes on; the list that takes the batch
+// then has only to merge these runs. Such a batch gives its lines
+// in the list's order, to an unsorted list too. The viewed bytes must stay
+// from add() until the batch is destroyed or taken (and then for as long as
+// the list holds them).
 class LineBatch {
 public:
-    void reserve(std::size_t lines) { lines_.reserve(lines); }
+    enum class Order { AsAdded, Sorted };
+
+    explicit LineBatch(Order order = Order::AsAdded);
+    ~LineBatch();   // waits for the threads still sorting
+    LineBatch(const LineBatch&) = delete;
+    LineBatch& operator=(const LineBatch&) = delete;
+
     void add(std::string_view line);
-    std::size_t size() const { return lines_.size(); }
-    void clear() { lines_.clear(); }
+    std::size_t size() const { return size_; }
+    bool inOrder() const { return order_ == Order::Sorted; }
 
     static constexpr std::size_t kKeyBytes = 32;
 
@@ -31,6 +44,8 @@ public:
         std::uint32_t length;
         std::uint32_t capitals;
     };
+    using Lines = std::vector<Line>;
+
     static Line lineOf(const char* bytes, std::size_t length);
     // The key of the eight bytes from `from`.
     static std::uint64_t keyAt(const char* bytes, std::size_t length, std::size_t from);
@@ -45,9 +60,16 @@ public:
         return ~x & (fromA ^ aboveZ) & (0x80 * ones);
     }
 
-    using Lines = std::vector<Line, BulkAllocator<Line>>;
-    Lines& lines() { return lines_; }
+    // Every line, keyed, in the batch's order; the batch is empty after.
+    Lines take();
 
 private:
-    Lines lines_;
+    struct Sorter;
+    void startRun();
+
+    Order order_;
+    std::size_t size_ = 0;
+    Lines lines_;                              // as added; or the run being gathered
+    std::vector<std::unique_ptr<Lines>> runs_;   // handed to the sorter, in the order of adding
+    std::unique_ptr<Sorter> sorter_;
 };

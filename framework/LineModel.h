@@ -24,8 +24,9 @@ public:
     int add(std::string_view line);   // the index the line takes when merged as the last one
     // Adds n lines (null ones as empty lines) as add() would, one after another.
     void addAll(const char* const* texts, std::size_t n);
-    // Takes the batch's lines as addAll would take copies of them, and leaves
-    // the batch empty; their bytes must stay until the list is cleared.
+    // Takes the batch's lines, in the batch's order, as addAll would take
+    // copies of them, and leaves the batch empty; their bytes must stay until
+    // the list is cleared.
     void addBorrowed(LineBatch& batch);
     void clear();
     int count() const { return int(lines_.size() + pending_.size()); }
@@ -45,10 +46,6 @@ private:
     using Line = LineBatch::Line;
     const char* store(const char* bytes, std::size_t length);
     static std::string_view text(const Line& line) { return {line.bytes, line.length}; }
-    static bool before(const Line& a, const Line& b);
-    void sortPending();
-    static void sortLines(Line* first, Line* last);
-    static void settleRun(Line* first, Line* last, std::size_t depth);
 
     bool sorted_;
     std::vector<std::unique_ptr<char[]>> blocks_;   // the bytes of the lines added as text
@@ -57,4 +54,5 @@ private:
     std::size_t owned_ = 0;                          // the bytes of all blocks
     LineBatch::Lines lines_;       // what the view knows
     LineBatch::Lines pending_;     // added since the last merge
+    bool pendingInOrder_ = false;  // a batch that came in order, and nothing since
 };

@@ -18,11 +18,12 @@ std::map<const TCatalog*, TCatalogWnd*>& shown() {
     return windows;
 }
 // The entries' titles gathered for the list while the build makes the
-// entries: each title is at hand then, its length known.
+// entries: each title's length is known then, and the titles are put in the
+// list's order while the build goes on.
 class TitleGatherer : public EntryListener {
 public:
     void entryMade(const CatalogEntry&, std::string_view title) override { titles.add(title); }
-    LineBatch titles;
+    LineBatch titles{LineBatch::Order::Sorted};
 };
 
 // Search results waiting for their catalog's window to build its entries.

@@ -88,12 +88,15 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
         std::vector<std::string> expected = lines;
         std::stable_sort(expected.begin(), expected.end(), before);
         EXPECT_EQ(linesOf(*window->list), expected) << count;
-        // The same lines borrowed in one batch, their keys taken as they come.
-        auto* borrowing = make<ListWindow>(journal, frame);
-        LineBatch batch;
-        for (const std::string& line : lines) batch.add(line);
-        borrowing->list->AddLines(batch);
-        EXPECT_EQ(linesOf(*borrowing->list), expected) << count << ", borrowed";
+        // The same lines borrowed in one batch, their keys taken as they come,
+        // and in one put in order in runs while it was gathered.
+        for (const LineBatch::Order order : {LineBatch::Order::AsAdded, LineBatch::Order::Sorted}) {
+            auto* borrowing = make<ListWindow>(journal, frame);
+            LineBatch batch(order);
+            for (const std::string& line : lines) batch.add(line);
+            EXPECT_EQ(borrowing->list->AddLines(batch), count);
+            EXPECT_EQ(linesOf(*borrowing->list), expected) << count << ", borrowed, sorted ahead " << batch.inOrder();
+        }
     }
 }
 
@@ -144,7 +147,25 @@ TEST_F(Layer, LinesAddedInOneBatchEndAsIfAddedOneByOne) {
         EXPECT_EQ(linesOf(*borrowing->list), linesOf(*one->list)) << c.what;
         EXPECT_EQ(all->list->GetSelIndex(), one->list->GetSelIndex()) << c.what;
         EXPECT_EQ(borrowing->list->GetSelIndex(), one->list->GetSelIndex()) << c.what;
+        if (c.styleOff) continue;
+        // A batch put in order ahead meets the lines already merged as any other.
+        auto* ahead = make<ListWindow>(journal, frame, c.styleOff);
+        for (const char* line : c.before) ahead->list->AddString(line);
+        seams::runPending();
+        ahead->list->SetSelIndex(1);
+        LineBatch sortedAhead(LineBatch::Order::Sorted);
+        for (const char* line : batch) sortedAhead.add(line ? std::string_view(line) : std::string_view());
+        ahead->list->AddLines(sortedAhead);
+        EXPECT_EQ(linesOf(*ahead->list), linesOf(*one->list)) << c.what;
+        EXPECT_EQ(ahead->list->GetSelIndex(), one->list->GetSelIndex()) << c.what;
     }
+    // An unsorted list takes a batch put in order ahead in that order.
+    auto* unsorted = make<ListWindow>(journal, frame, LBS_SORT);
+    unsorted->list->AddString("zeta");
+    LineBatch sortedAhead(LineBatch::Order::Sorted);
+    for (const char* line : {"b", "a", "A"}) sortedAhead.add(line);
+    unsorted->list->AddLines(sortedAhead);
+    EXPECT_EQ(linesOf(*unsorted->list), (std::vector<std::string>{"zeta", "A", "a", "b"}));
 }
 
 TEST_F(Layer, UnsortedListsKeepTheOrderOfAdding) {

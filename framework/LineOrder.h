@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <vector>
+#include "LineBatch.h"
+
+// The order of a sorted list's lines: without regard to ASCII letter case,
+// ties broken by the bytes (unsigned). Ties under it are lines of the same
+// bytes, so no sort needs to be stable.
+class LineOrder {
+public:
+    static bool lineBefore(std::string_view a, std::string_view b);
+    // As lineBefore orders the lines' texts, mostly from their keys alone.
+    static bool before(const LineBatch::Line& a, const LineBatch::Line& b);
+
+    // Sorts on this thread.
+    static void sort(LineBatch::Line* first, LineBatch::Line* last);
+    // Sorts a long array in ranges side by side.
+    static void sortSideBySide(LineBatch::Lines& lines);
+    // The lines of arrays each in order, all in order, into `merged` (its
+    // room used where it has enough); the arrays are left empty.
+    static void mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Lines& merged);
+
+    // Runs work(0) to work(n - 1) side by side: work(0) on this thread, each
+    // other on a thread of its own, or here too when no thread is to be had.
+    static void sideBySide(std::size_t n, const std::function<void(std::size_t)>& work);
+
+private:
+    static void settleRun(LineBatch::Line* first, LineBatch::Line* last, std::size_t depth);
+};
