@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -35,7 +36,7 @@ constexpr int kPlaceBits = 24;
 constexpr long long kPlaceMask = (1LL << kPlaceBits) - 1;
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 constexpr int kBusyMilliseconds = 5000;
 constexpr const char* kDatabaseName = "search.sqlite";
 
@@ -59,7 +60,9 @@ CREATE TABLE dead(id INTEGER PRIMARY KEY, entries INTEGER NOT NULL);
 -- which the words table finds several times quicker than the prefix itself.
 -- Words of dead rows stay: they find nothing. The words table's tokenizer
 -- "morlevix" is unicode61 that tells the pass the words it makes.
-CREATE TABLE terms(term TEXT PRIMARY KEY) WITHOUT ROWID;
+-- docs: the entries holding the word when the words were last listed from
+-- the words table's own list (NULL for a word heard since).
+CREATE TABLE terms(term TEXT PRIMARY KEY, docs INTEGER) WITHOUT ROWID;
 -- Catalogs whose words are not in terms yet: a pass that writes much of the
 -- index copies them from the words table's own list once at its end, which
 -- costs less than hearing every word. Until then a prefix is asked for as it is.
@@ -810,7 +813,8 @@ struct SearchIndex::Impl {
         execute(conn, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
         Transaction transaction(conn);
         execute(conn,
-                "INSERT OR IGNORE INTO terms(term) SELECT term FROM temp.vocabulary;"
+                "INSERT INTO terms(term, docs) SELECT term, doc FROM temp.vocabulary WHERE 1 "
+                "ON CONFLICT(term) DO UPDATE SET docs = excluded.docs;"
                 "DELETE FROM unlisted;");
         transaction.commit();
     }
@@ -1230,38 +1234,15 @@ constexpr long kMaxPrefixWords = 40;
 // first ones in catalog order (a few thousand at most).
 enum class Reading { Every, First };
 
-// For the first matches, a prefix of more words is asked for as their OR
-// when the words' lists are long: the prefix merges all of them before its
-// first match (a common word's list is a large part of the index), the OR
-// reads each list only up to the last match it needs but pays for every
-// word it names, up to twice more than the prefix per page of lists. With
-// more words than this the prefix is asked for whatever the lists.
+// For the first matches, a prefix of more words is read as pieces of an OR
+// when some of its words have long lists: the prefix merges all of them
+// before its first match (a common word's list is a large part of the
+// index), an OR reads each list only as far as the matches needed, but pays
+// for each piece on every match. Without a long list the prefix merges
+// little. With more words than this the prefix is asked for as it is.
 constexpr long kMaxFirstPrefixWords = 4000;
-constexpr long kListPagesPerWordForOr = 2;
-
-// The pages of the words table's lists that the words from `from` up to
-// `to` fill, from the table's own index of its pages (one row per page that
-// begins with a new word, by piece): an estimate of what merging those
-// lists reads. -1 when the table's layout is not the one known here.
-long long listPages(sqlite3* db, const std::string& from, const std::string& to) {
-    // The table's own index keys a word by '0' and its bytes.
-    const std::string low = "0" + from, high = "0" + to;
-    static constexpr const char* kPages =
-        "SELECT sum(coalesce((SELECT pgno FROM words_idx WHERE segid = s.segid AND term >= ?2 "
-        "ORDER BY term LIMIT 1), (SELECT max(pgno) + 1 FROM words_idx WHERE segid = s.segid)) - "
-        "coalesce((SELECT pgno FROM words_idx WHERE segid = s.segid AND term <= ?1 "
-        "ORDER BY term DESC LIMIT 1), 1) + 1) FROM (SELECT DISTINCT segid FROM words_idx) s";
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kPages, -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return -1;
-    }
-    sqlite3_bind_blob(stmt, 1, low.data(), static_cast<int>(low.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(stmt, 2, high.data(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
-    const long long pages = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    return pages;
-}
+// A word's list is long from this many entries on.
+constexpr long long kLongListDocs = 1000;
 
 std::string ftsString(std::string_view text) {
     std::string out = "\"";
@@ -1270,6 +1251,35 @@ std::string ftsString(std::string_view text) {
         out += c;
     }
     return out + "\"";
+}
+
+// The words [begin, end) of `words`, which all begin with prefix, as few
+// pieces of an OR as their lists allow: the words with long lists each on
+// its own; the words of a longer prefix none of whose words has a long list
+// as that prefix. The same matches and the same hits as the words one by one.
+void prefixPieces(const std::vector<std::string>& words, std::size_t begin, std::size_t end,
+                  const std::string& prefix, const std::vector<bool>& longList, std::vector<std::string>& pieces) {
+    const auto first = longList.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = longList.begin() + static_cast<std::ptrdiff_t>(end);
+    if (std::find(first, last, true) == last) {
+        pieces.push_back(end - begin == 1 ? ftsString(words[begin]) : ftsString(prefix) + " *");
+        return;
+    }
+    std::size_t i = begin;
+    if (words[i] == prefix) pieces.push_back(ftsString(words[i++]));
+    while (i < end) {
+        const unsigned char next = static_cast<unsigned char>(words[i][prefix.size()]);
+        std::size_t j = i;
+        while (j < end && static_cast<unsigned char>(words[j][prefix.size()]) == next) ++j;
+        // A prefix is tokenized as it is typed: only ASCII letters and digits
+        // are sure to stay as they are.
+        if (next < 0x80 && std::isalnum(next)) {
+            prefixPieces(words, i, j, prefix + static_cast<char>(next), longList, pieces);
+        } else {
+            for (std::size_t k = i; k < j; ++k) pieces.push_back(ftsString(words[k]));
+        }
+        i = j;
+    }
 }
 
 // The words expression with the word being typed replaced by the words of
@@ -1290,17 +1300,25 @@ std::string expandedWords(sqlite3* db, const Query& q, Reading reading) {
     tokenizer.words(q.prefix, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, keep);
     if (tokens.size() != 1) return q.words;
     // No word's bytes reach 0xFF: every word the token begins sorts below that.
-    Statement s(db, listed ? "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3"
-                           : "SELECT term FROM temp.vocabulary WHERE term >= ?1 AND term < ?2 LIMIT ?3");
+    Statement s(db, listed ? "SELECT term, coalesce(docs, 0) FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3"
+                           : "SELECT term, 0 FROM temp.vocabulary WHERE term >= ?1 AND term < ?2 LIMIT ?3");
     s.bind(1, tokens[0]).bind(2, tokens[0] + "\xFF").bind(3, static_cast<long long>(maxWords) + 1);
     std::vector<std::string> words;
-    while (s.step()) words.push_back(s.text(0));
+    std::vector<bool> longList;
+    while (s.step()) {
+        words.push_back(s.text(0));
+        longList.push_back(s.integer(1) >= kLongListDocs);
+    }
     if (words.empty() || static_cast<long>(words.size()) > maxWords) return q.words;
-    if (static_cast<long>(words.size()) > kMaxPrefixWords &&
-        listPages(db, tokens[0], tokens[0] + "\xFF") <= kListPagesPerWordForOr * static_cast<long long>(words.size()))
-        return q.words;
+    std::vector<std::string> pieces;
+    if (static_cast<long>(words.size()) > kMaxPrefixWords) {
+        if (std::find(longList.begin(), longList.end(), true) == longList.end()) return q.words;
+        prefixPieces(words, 0, words.size(), tokens[0], longList, pieces);
+    } else {
+        for (const std::string& w : words) pieces.push_back(ftsString(w));
+    }
     std::string either;
-    for (const std::string& w : words) either += (either.empty() ? "" : " OR ") + ftsString(w);
+    for (const std::string& piece : pieces) either += (either.empty() ? "" : " OR ") + piece;
     std::string expression = "(" + either + ")";
     if (!q.prefixColumn.empty()) expression = q.prefixColumn + " : " + expression;
     return q.wordsBefore.empty() ? expression : q.wordsBefore + " AND " + expression;

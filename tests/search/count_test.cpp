@@ -1,6 +1,7 @@
 // The first results of a query apart from the count of all its matches: the
 // same hits as a counted search, the count on the index's own thread, and
 // only the newest count ever finished.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -35,6 +36,13 @@ protected:
     void SetUp() override {
         SearchFolder::SetUp();
         for (std::uint64_t i = 0; i < 3; ++i) put("GEN" + std::to_string(i) + ".CAT", CatalogGenerator::text(4000, 40 + i));
+        // More words beginning with "co" than are looked up one by one, beside
+        // the generator's common ones ("compact", "converts"...); first in
+        // catalog order, among the matches that are ranked.
+        std::string many;
+        for (int i = 0; i < 60; ++i) many += " co" + std::to_string(i) + "x cod" + std::to_string(i);
+        putCatalog("AMANY.CAT", "Many", {{"70005,55", "MANY.ZIP", "10", "1", "01-Jan-95", "Many co words", "MANY", many},
+                                         {"70005,56", "LONE.ZIP", "10", "1", "01-Jan-95", "co17x", "LONE", "Alone."}});
     }
 };
 
@@ -51,6 +59,12 @@ TEST_F(CountApart, FirstResultsAreThoseOfACountedSearchAndTheCountComesApart) {
         {"update", Order::Relevance, true, false},
         {"upd", Order::Relevance, false, false},         // a prefix
         {"up", Order::Relevance, false, false},          // the shortest prefix
+        {"co", Order::Relevance, false, false},          // of many words, some of them common
+        {"co", Order::Relevance, true, false},
+        {"utility co", Order::Relevance, false, false},
+        {"-compact co", Order::Relevance, false, false},
+        {"title:co", Order::Relevance, false, true},
+        {"title:co many", Order::Relevance, false, true},
         {"shareware -calendar", Order::Relevance, false, false},
         {"terminal", Order::Date, false, false},         // more than the limit in another order
         {"bytes>1000", Order::Size, true, false},        // no words at all
@@ -63,7 +77,12 @@ TEST_F(CountApart, FirstResultsAreThoseOfACountedSearchAndTheCountComesApart) {
         const search::Results all = index.find(c.query, c.order, c.reverse, 500);
         const search::Results first = index.firstResults(c.query, c.order, c.reverse, 500);
         ASSERT_TRUE(all.error.empty() && first.error.empty()) << all.error << first.error;
-        EXPECT_EQ(shortlyAll(first), shortlyAll(all));
+        const std::vector<std::string> hits = shortlyAll(first);
+        EXPECT_EQ(hits, shortlyAll(all));
+        // A word of many beginning alike, ranked among the first.
+        if (std::string(c.query) == "co" && !c.reverse) {
+            EXPECT_NE(std::find(hits.begin(), hits.end(), "AMANY.CAT#1 LONE.ZIP"), hits.end());
+        }
         EXPECT_EQ(first.counted, c.countedAtOnce) << all.total << " matches";
         if (first.counted) {
             EXPECT_EQ(first.total, all.total);
