@@ -25,6 +25,7 @@ public:
     virtual int runDialog(TWindowsObject& dialog) = 0;
 
     virtual DWORD tickCount() = 0;
+    virtual DWORD coarseTickCount() = 0;
     virtual void waitUntilTick(DWORD deadline) = 0;
 
     virtual bool timerAllowed() = 0;

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <time.h>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -16,6 +17,14 @@ namespace layer {
 namespace {
 
 const auto kStart = std::chrono::steady_clock::now();
+
+// The system's coarse clock, in milliseconds.
+std::int64_t coarseMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+const std::int64_t kCoarseStart = coarseMilliseconds();
 Driver* installed = nullptr;
 
 }  // namespace
@@ -41,6 +50,8 @@ DWORD QtDriver::tickCount() {
     auto elapsed = std::chrono::steady_clock::now() - layer::kStart;
     return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
+
+DWORD QtDriver::coarseTickCount() { return DWORD(layer::coarseMilliseconds() - layer::kCoarseStart); }
 
 void QtDriver::waitUntilTick(DWORD deadline) {
     // Sleep, handling nothing, until the deadline (unsigned tick arithmetic).

@@ -8,6 +8,7 @@ public:
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
     int runDialog(TWindowsObject& dialog) override;
     DWORD tickCount() override;
+    DWORD coarseTickCount() override;
     void waitUntilTick(DWORD deadline) override;
     bool timerAllowed() override { return true; }
     bool windowAllowed() override { return true; }

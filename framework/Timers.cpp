@@ -50,4 +50,6 @@ bool KillTimer(HWND hwnd, UINT id) {
 
 DWORD GetTickCount() { return driver().tickCount(); }
 
+DWORD GetCoarseTickCount() { return driver().coarseTickCount(); }
+
 void WaitUntilTick(DWORD deadline) { driver().waitUntilTick(deadline); }

@@ -207,6 +207,10 @@ int GetDlgItemText(HWND dialog, int id, char* buffer, int size);
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs);
 bool KillTimer(HWND hwnd, UINT id);
 DWORD GetTickCount();
+// The tick count as a clock that is read in a few nanoseconds: it lags
+// GetTickCount() by up to a few milliseconds. For what asks for the time very
+// often and only compares its own readings, such as a throttle of repaints.
+DWORD GetCoarseTickCount();
 // Sleeps (handling no messages) until GetTickCount() is no longer below
 // the deadline, compared as unsigned 32-bit tick counts.
 void WaitUntilTick(DWORD deadline);

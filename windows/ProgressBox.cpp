@@ -20,14 +20,15 @@ void ProgressBox::writeWaiting() {
 }
 
 void ProgressBox::repaintNow() {
-    const DWORD now = GetTickCount();
+    // Asked after every entry: the clock that is cheap to read.
+    const DWORD now = GetCoarseTickCount();
     // Unsigned difference: right across the wrap of the tick count too.
     if (painted_ && now - lastPaint_ < minRepaintGap) return;
     paint(now);
 }
 
 void ProgressBox::flush() {
-    if (stale_) paint(GetTickCount());
+    if (stale_) paint(GetCoarseTickCount());
 }
 
 void ProgressBox::paint(DWORD now) {

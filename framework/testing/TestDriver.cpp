@@ -53,6 +53,11 @@ DWORD TestDriver::tickCount() {
     return now;
 }
 
+DWORD TestDriver::coarseTickCount() {
+    if (!state.testClock) return windowSystemDriver().coarseTickCount();
+    return tickCount();
+}
+
 void TestDriver::waitUntilTick(DWORD deadline) {
     if (!state.testClock) return windowSystemDriver().waitUntilTick(deadline);
     if (state.onWait) state.onWait(deadline);

@@ -17,6 +17,7 @@ public:
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override;
     int runDialog(TWindowsObject& dialog) override;
     DWORD tickCount() override;
+    DWORD coarseTickCount() override;   // the test clock, read as tickCount() reads it
     void waitUntilTick(DWORD deadline) override;
     bool timerAllowed() override;
     bool windowAllowed() override;
