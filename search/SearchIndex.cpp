@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -146,6 +148,12 @@ public:
         } else {
             rc = sqlite3_bind_null(stmt_, i);
         }
+        if (rc != SQLITE_OK) throw DatabaseError{rc, sqlite3_errmsg(db_)};
+        return *this;
+    }
+    // A text that stays in place until the statement is reset: not copied.
+    Statement& bindText(int i, const std::string& text) {
+        const int rc = sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         if (rc != SQLITE_OK) throw DatabaseError{rc, sqlite3_errmsg(db_)};
         return *this;
     }
@@ -571,6 +579,137 @@ struct StoredCatalog {
     Stamp stamp;
 };
 
+// One entry's row texts, trimmed and decoded, and its sortable values.
+struct PreparedEntry {
+    std::string owner, file, title, keywords, description, date, downloads, bytes;
+    std::optional<long> datekey;
+    std::optional<long long> downloadCount, totalBytes;
+};
+
+// A catalog read and made into rows, ready to be written: the reading
+// needs no database, so a pass does it on a thread of its own while the
+// writer writes the catalog before.
+struct PreparedCatalog {
+    std::string path;
+    std::optional<Stamp> stamp;
+    Kind kind = Kind::Unreadable;
+    std::string title;
+    long count = 0;                       // entries in the file, also those not indexed
+    std::vector<PreparedEntry> entries;   // in file order, at most kPlaceMask + 1
+};
+
+// Reads one catalog with the catalog parser.
+PreparedCatalog prepareCatalog(const std::string& path, const std::string& name, const std::optional<Stamp>& stamp) {
+    PreparedCatalog prepared;
+    prepared.path = path;
+    prepared.stamp = stamp;
+    prepared.kind = stamp ? headerOf(path, name, prepared.title) : Kind::Unreadable;
+    if (prepared.kind != Kind::Catalog) return prepared;
+    TCatalog catalog(prepared.title.c_str(), path.c_str());
+    // A catalog without a first entry is opened and holds none.
+    if (!catalog.open(0, nullptr) && !catalog.isOpen()) {
+        prepared.kind = Kind::Unreadable;
+        return prepared;
+    }
+    OwnList<CatalogEntry>& list = catalog.entries();
+    prepared.count = list.count();
+    prepared.entries.reserve(static_cast<std::size_t>(std::min<long long>(prepared.count, kPlaceMask + 1)));
+    // The list holds the file's last entry first.
+    long place = 0;
+    for (list.tolast(); !list.offleft() && place <= kPlaceMask; list.toleft(), ++place) {
+        const CatalogEntry& e = *list.item();
+        PreparedEntry& row = prepared.entries.emplace_back();
+        row.owner = trimmed(e.owner());
+        row.file = trimmed(e.filename());
+        row.title = trimmed(e.title());
+        row.keywords = trimmed(e.keywords());
+        row.description = displayUtf8(e.description().text());
+        row.date = trimmed(e.dateUploaded());
+        row.downloads = trimmed(e.downloadCount());
+        row.bytes = trimmed(e.totalBytes());
+        row.datekey = sortableDate(row.date);
+        row.downloadCount = catalogNumber(row.downloads);
+        row.totalBytes = catalogNumber(row.bytes);
+    }
+    return prepared;
+}
+
+// Reads the catalogs a pass writes, in their order, on a thread of its own,
+// a little ahead of the writer.
+class ReadAhead {
+public:
+    struct Job {
+        std::string path, name;
+        std::optional<Stamp> stamp;
+    };
+
+    ReadAhead(std::vector<Job> jobs, const std::atomic<bool>& cancel)
+        : jobs_(std::move(jobs)), cancel_(cancel), thread_([this] { read(); }) {}
+    ~ReadAhead() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // The next catalog, in the jobs' order; nothing once the pass is cancelled.
+    std::optional<PreparedCatalog> next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !ready_.empty() || finished_; });
+        if (ready_.empty()) {
+            if (failure_) std::rethrow_exception(failure_);
+            return std::nullopt;
+        }
+        PreparedCatalog catalog = std::move(ready_.front());
+        ready_.pop_front();
+        waiting_ -= static_cast<long>(catalog.entries.size()) + 1;
+        changed_.notify_all();
+        return catalog;
+    }
+
+private:
+    // Entries read and not yet written, beyond one catalog.
+    static constexpr long kAhead = 20000;
+
+    void read() {
+        alert::ThreadHandler quiet(&quietAlert);
+        try {
+            for (const Job& job : jobs_) {
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [&] { return stopping_ || cancel_ || waiting_ < kAhead; });
+                    if (stopping_ || cancel_) break;
+                }
+                PreparedCatalog catalog = prepareCatalog(job.path, job.name, job.stamp);
+                std::lock_guard lock(mutex_);
+                waiting_ += static_cast<long>(catalog.entries.size()) + 1;
+                ready_.push_back(std::move(catalog));
+                changed_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+        }
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+
+    const std::vector<Job> jobs_;
+    const std::atomic<bool>& cancel_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<PreparedCatalog> ready_;
+    long waiting_ = 0;
+    bool stopping_ = false, finished_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;   // last: started once the rest is made
+};
+
 }  // namespace
 
 struct SearchIndex::Impl {
@@ -766,7 +905,7 @@ struct SearchIndex::Impl {
     // Writes one catalog's entries in place of what the index held for it.
     // catalog is null for a file that is no catalog.
     static void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp,
-                             const std::string* title, TCatalog* catalog, Terms* terms) {
+                             const std::string* title, const PreparedCatalog* catalog, Terms* terms) {
         OwnTransaction transaction(conn);
         // What another viewer may have cleared out before this transaction.
         if (transaction.own() && terms) terms->clear();
@@ -784,7 +923,7 @@ struct SearchIndex::Impl {
         const long long id = pragmaValue(conn,
                                          "SELECT max(coalesce((SELECT max(id) FROM catalogs), 0), "
                                          "coalesce((SELECT max(id) FROM dead), 0)) + 1");
-        const long count = catalog ? catalog->entries().count() : 0;
+        const long count = catalog ? catalog->count : 0;
         Statement row(conn,
                       "INSERT INTO catalogs(id, path, title, size, mtime, inode, entries) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -830,7 +969,7 @@ struct SearchIndex::Impl {
     }
 
     // terms null: the catalog's words are left for the pass to list.
-    static void insertEntries(sqlite3* conn, long long catalogId, TCatalog& catalog, Terms* terms) {
+    static void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& catalog, Terms* terms) {
         Statement term(conn, "INSERT OR IGNORE INTO terms(term) VALUES(?1)");
         HeardWords heard{terms, {}};
         struct Listening {
@@ -845,27 +984,18 @@ struct SearchIndex::Impl {
                         "INSERT INTO words(rowid, title, keywords, file, description, owner) "
                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
         Statement names(conn, "INSERT INTO names(rowid, file) VALUES(?1, ?2)");
-        OwnList<CatalogEntry>& list = catalog.entries();
-        // The list holds the file's last entry first; rows go in by rising
-        // id, which keeps the table's pages full.
+        // Rows go in by rising id, which keeps the table's pages full.
         long place = 0;
-        for (list.tolast(); !list.offleft(); list.toleft(), ++place) {
-            if (place > kPlaceMask) continue;   // beyond 16 million entries: not indexed
-            const CatalogEntry& e = *list.item();
-            const long long id = (catalogId << kPlaceBits) | place;
-            const std::string owner = trimmed(e.owner()), file = trimmed(e.filename()),
-                              title = trimmed(e.title()), keywords = trimmed(e.keywords()),
-                              description = displayUtf8(e.description().text()),
-                              date = trimmed(e.dateUploaded()), downloads = trimmed(e.downloadCount()),
-                              bytes = trimmed(e.totalBytes());
-            entry.bind(1, id).bind(2, owner).bind(3, file).bind(4, title).bind(5, keywords);
-            entry.bind(6, date).bindOptional(7, sortableDate(date));
-            entry.bind(8, downloads).bind(9, bytes).bindOptional(10, catalogNumber(downloads));
-            entry.bindOptional(11, catalogNumber(bytes));
+        for (const PreparedEntry& e : catalog.entries) {
+            const long long id = (catalogId << kPlaceBits) | place++;
+            entry.bind(1, id).bindText(2, e.owner).bindText(3, e.file).bindText(4, e.title).bindText(5, e.keywords);
+            entry.bindText(6, e.date).bindOptional(7, e.datekey);
+            entry.bindText(8, e.downloads).bindText(9, e.bytes).bindOptional(10, e.downloadCount);
+            entry.bindOptional(11, e.totalBytes);
             entry.run();
-            words.bind(1, id).bind(2, title).bind(3, keywords).bind(4, file).bind(5, description);
-            words.bind(6, owner).run();
-            names.bind(1, id).bind(2, file).run();
+            words.bind(1, id).bindText(2, e.title).bindText(3, e.keywords).bindText(4, e.file);
+            words.bindText(5, e.description).bindText(6, e.owner).run();
+            names.bind(1, id).bindText(2, e.file).run();
         }
         // In order, the terms table's pages are each visited once.
         std::sort(heard.fresh.begin(), heard.fresh.end());
@@ -973,23 +1103,24 @@ struct SearchIndex::Impl {
         // merges them less. Searches on the main connection read on meanwhile.
         std::optional<Transaction> batch;
         long batched = 0;
-        std::vector<std::optional<Stamp>> stamps;
-        int changed = 0;
+        // The catalogs to read, in the folder's order; the others are as the
+        // index holds them.
+        std::vector<bool> toWrite;
+        std::vector<ReadAhead::Job> toRead;
         for (const std::string& name : names) {
-            stamps.push_back(stampOf(directory + name));
+            const std::optional<Stamp> stamp = stampOf(directory + name);
             const auto known = stored.find(directory + name);
-            changed += !(stamps.back() && known != stored.end() && known->second.stamp == *stamps.back());
+            toWrite.push_back(!(stamp && known != stored.end() && known->second.stamp == *stamp));
+            if (toWrite.back()) toRead.push_back({directory + name, name, stamp});
         }
+        const int changed = static_cast<int>(toRead.size());
         // Listing the whole index's words at the end costs about what hearing
         // an eighth of them does.
         writer.listen = changed * 8 < static_cast<int>(names.size());
+        ReadAhead reader(std::move(toRead), cancel);
         for (std::size_t n = 0; n < names.size(); ++n) {
             if (cancel) break;
-            const std::string& name = names[n];
-            const std::string path = directory + name;
-            const std::optional<Stamp>& stamp = stamps[n];
-            const auto known = stored.find(path);
-            if (stamp && known != stored.end() && known->second.stamp == *stamp) {
+            if (!toWrite[n]) {
                 setProgress(++done, static_cast<int>(names.size()));
                 continue;
             }
@@ -997,8 +1128,10 @@ struct SearchIndex::Impl {
                 batch.emplace(writer.own);
                 writer.terms.clear();
             }
+            const std::optional<PreparedCatalog> catalog = reader.next();
+            if (!catalog) break;   // cancelled
             long written = 0;
-            if (!indexOne(writer, path, name, stamp, &written)) unreadable.push_back(path);
+            if (!storeOne(writer, *catalog, &written)) unreadable.push_back(catalog->path);
             batched += written + 1;
             if (batch && batched >= kEntriesPerTransaction) {
                 batch->commit();
@@ -1016,24 +1149,23 @@ struct SearchIndex::Impl {
     // Reads one catalog and writes it to the index; false when it could not
     // be read (what the index held of it is gone then).
     bool indexOne(Writer& writer, const std::string& path, const std::string& name,
-                  const std::optional<Stamp>& stamp, long* written = nullptr) {
-        std::string title;
-        Kind kind = stamp ? headerOf(path, name, title) : Kind::Unreadable;
-        std::unique_ptr<TCatalog> catalog;
-        if (kind == Kind::Catalog) {
-            catalog = std::make_unique<TCatalog>(title.c_str(), path.c_str());
-            // A catalog without a first entry is opened and holds none.
-            if (!catalog->open(0, nullptr) && !catalog->isOpen()) kind = Kind::Unreadable;
-        }
-        if (kind == Kind::Unreadable) {
-            writer.with([&](sqlite3* conn) { removeCatalog(conn, path); });
+                  const std::optional<Stamp>& stamp) {
+        return storeOne(writer, prepareCatalog(path, name, stamp));
+    }
+
+    // Writes a catalog read; false when it could not be read (what the index
+    // held of it is gone then).
+    static bool storeOne(Writer& writer, const PreparedCatalog& catalog, long* written = nullptr) {
+        if (catalog.kind == Kind::Unreadable) {
+            writer.with([&](sqlite3* conn) { removeCatalog(conn, catalog.path); });
             return false;
         }
+        const bool isCatalog = catalog.kind == Kind::Catalog;
         writer.with([&](sqlite3* conn) {
-            storeCatalog(conn, path, *stamp, kind == Kind::Catalog ? &title : nullptr, catalog.get(),
-                         writer.listen ? &writer.terms : nullptr);
+            storeCatalog(conn, catalog.path, *catalog.stamp, isCatalog ? &catalog.title : nullptr,
+                         isCatalog ? &catalog : nullptr, writer.listen ? &writer.terms : nullptr);
         });
-        if (written && catalog) *written = catalog->entries().count();
+        if (written) *written = catalog.count;
         return true;
     }
 

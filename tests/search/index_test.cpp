@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "SearchFixture.h"
@@ -91,6 +92,61 @@ TEST_F(SearchFolder, FollowsCatalogsThatComeChangeAndGo) {
     put("A.CAT", "no header line here\r\n[1,2]\r\n");
     index.update(cats_);
     EXPECT_TRUE(index.find("gif").hits.empty());
+    EXPECT_EQ(alertsShown(), 0);
+}
+
+// A pass reads catalogs ahead of writing them: in a folder of new,
+// unchanged, changed, header-less and removed files side by side, each
+// catalog's entries are stored under that catalog, each in its place.
+TEST_F(SearchFolder, EveryCatalogOfAMixedFolderHoldsItsOwnEntries) {
+    auto name = [](int i) { return "C" + std::to_string(100 + i) + ".CAT"; };
+    // "w7x" is no prefix of another catalog's word.
+    auto word = [](int i, const char* age) { return "w" + std::to_string(i) + age + "x"; };
+    auto entriesOf = [](const std::string& w) {
+        return std::vector<Entry>{{"70001,1", w + "A.ZIP", "10", "1", "01-Jan-93", "First " + w, "ONE", "One."},
+                                  {"70001,2", w + "B.ZIP", "20", "2", "02-Jan-93", "Second " + w, "TWO", "Two."}};
+    };
+    auto matches = [](const search::Results& r) {
+        std::vector<std::string> found;
+        for (const search::Hit& hit : r.hits) found.push_back(shortly(hit));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    constexpr int kCatalogs = 30;
+    for (int i = 0; i < kCatalogs; ++i) putCatalog(name(i), "Catalog", entriesOf(word(i, "o")));
+    SearchIndex index(cache_);
+    index.update(cats_);
+
+    enum Change { Kept, Changed, HeaderLost, Removed, Added };
+    auto changeOf = [](int i) {
+        if (i >= kCatalogs) return Added;
+        return i % 3 == 0 ? Changed : i % 7 == 1 ? HeaderLost : i % 11 == 2 ? Removed : Kept;
+    };
+    for (int i = 0; i < kCatalogs + 4; ++i) {
+        switch (changeOf(i)) {
+            case Kept: break;
+            case Changed:
+            case Added: putCatalog(name(i), "Catalog", entriesOf(word(i, "n"))); break;
+            case HeaderLost: put(name(i), "no header line here\r\n"); break;
+            case Removed: std::filesystem::remove(cats_ + name(i)); break;
+        }
+    }
+    index.update(cats_);
+    long stored = 0;
+    for (int i = 0; i < kCatalogs + 4; ++i) {
+        const Change change = changeOf(i);
+        const std::string fresh = change == Changed || change == Added ? word(i, "n") : word(i, "o");
+        const std::vector<std::string> expected =
+            change == HeaderLost || change == Removed
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{name(i) + "#0 " + fresh + "A.ZIP", name(i) + "#1 " + fresh + "B.ZIP"};
+        EXPECT_EQ(matches(index.find(fresh)), expected) << name(i);
+        stored += static_cast<long>(expected.size());
+        if (change != Kept && change != Added) {
+            EXPECT_EQ(index.find(word(i, "o")).total, 0) << name(i);
+        }
+    }
+    EXPECT_EQ(index.entries(), stored);
     EXPECT_EQ(alertsShown(), 0);
 }
 
