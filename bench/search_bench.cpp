@@ -11,11 +11,13 @@
 //   the database's size against the catalogs'.
 //
 //   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
-//                         [--cache DIR] [--no-stall]
+//                         [--cache DIR] [--no-stall] [--build-only]
 // With --corpus an existing folder of catalogs is used (or made there and kept).
 // With --cache the index is kept in DIR and used again by the next run (the
 // figure of indexing from nothing is then only that of its first run);
-// --no-stall leaves out indexing from nothing on the worker.
+// --no-stall leaves out indexing from nothing on the worker; --build-only
+// times the parser and the index from nothing, with the database's size, and
+// nothing else (it leaves the corpus as it is).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +65,18 @@ void verdict(const char* what, double value, double limit, const char* unit) {
                 value <= limit ? "" : "  OVER");
 }
 
+void printDatabaseSize(const std::string& cache, long long catalogBytes) {
+    long long dbBytes = 0;
+    for (const char* suffix : {"", "-wal"}) {
+        std::error_code ec;
+        const auto n = fs::file_size(cache + "/search.sqlite" + suffix, ec);
+        if (!ec) dbBytes += static_cast<long long>(n);
+    }
+    std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
+                static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(catalogBytes),
+                dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
+}
+
 std::string catalogName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "GEN%05d.CAT", i);
@@ -75,7 +89,7 @@ int main(int argc, char** argv) {
     int catalogs = 2000;
     long entries = 500;
     std::string corpus;
-    bool keep = false, stall = true;
+    bool keep = false, stall = true, buildOnly = false;
     std::string keptCache;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -85,9 +99,10 @@ int main(int argc, char** argv) {
         else if (a == "--keep") keep = true;
         else if (a == "--cache" && i + 1 < argc) keptCache = argv[++i];
         else if (a == "--no-stall") stall = false;
+        else if (a == "--build-only") buildOnly = true;
         else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
         else {
-            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall]\n",
+            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--build-only]\n",
                          argv[0]);
             return 2;
         }
@@ -132,6 +147,21 @@ int main(int argc, char** argv) {
     const std::string cache = keptCache.empty() ? scratch + "/cache" : fs::absolute(keptCache).string();
     const bool fromNothing = !fs::exists(cache + "/search.sqlite");
     double indexMs;
+    if (buildOnly) {
+        const std::string fresh = scratch + "/build-cache";
+        {
+            search::SearchIndex index(fresh);
+            start = Clock::now();
+            index.update(corpus);
+            indexMs = msSince(start);
+            std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s\n", "index from nothing", indexMs,
+                        indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER");
+        }
+        printDatabaseSize(fresh, bytes);
+        fs::remove_all(fresh);
+        if (!keep || corpus.rfind(scratch, 0) != 0) fs::remove_all(scratch);
+        return 0;
+    }
     {
         search::SearchIndex index(cache);
         start = Clock::now();
@@ -250,15 +280,7 @@ int main(int argc, char** argv) {
                     keyCounts.empty() ? 0.0 : *std::max_element(keyCounts.begin(), keyCounts.end()), keyCounts.size());
     }
 
-    long long dbBytes = 0;
-    for (const char* suffix : {"", "-wal"}) {
-        std::error_code ec;
-        const auto n = fs::file_size(cache + "/search.sqlite" + suffix, ec);
-        if (!ec) dbBytes += static_cast<long long>(n);
-    }
-    std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
-                static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(bytes),
-                dbBytes <= bytes * 3 / 2 ? "" : "  OVER");
+    printDatabaseSize(cache, bytes);
 
     // A window thread that searches and reads the status every few
     // milliseconds while the worker indexes from nothing; the count of each
