@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include "Element.h"
+#include "LineModel.h"
 #include "ListView.h"
 #include "TWindow.h"
 
@@ -113,6 +114,8 @@ bool createElement(TWindowsObject* object, bool modal) {
 namespace {
 
 void releaseWidgets(ElementState* state) {
+    // The widget goes later; the bytes a list borrowed may go at once.
+    if (state->kind == Kind::ListBox && state->widget) static_cast<ListView*>(state->widget.data())->lines()->settle();
     for (auto& item : state->items) unregisterElement(item->hwnd);
     if (state->font) releaseFontUse(state->font);
     state->font = 0;

@@ -143,22 +143,69 @@ void LineBatch::startRun() {
     sorter_->changed.notify_one();
 }
 
+// What is left of a batch sorted ahead once its gathering is over: the runs
+// handed to the sorter, the run still being gathered, and the sorter.
+struct LineBatch::Gathered {
+    std::vector<std::unique_ptr<Lines>> runs;
+    Lines last;
+    std::unique_ptr<Sorter> sorter;
+
+    std::vector<Lines> sorted() {
+        arrange(last);
+        if (sorter) sorter->finish();
+        sorter.reset();
+        std::vector<Lines> all;
+        all.reserve(runs.size() + 1);
+        for (const std::unique_ptr<Lines>& run : runs) all.push_back(std::move(*run));
+        all.push_back(std::move(last));
+        runs.clear();
+        return all;
+    }
+};
+
+std::unique_ptr<LineBatch::Gathered> LineBatch::gathered() {
+    auto all = std::make_unique<Gathered>();
+    all->runs.swap(runs_);
+    all->last.swap(lines_);
+    all->sorter = std::move(sorter_);
+    size_ = 0;
+    return all;
+}
+
 LineBatch::Lines LineBatch::take() {
     Lines taken;
     if (order_ == Order::AsAdded) {
         taken.swap(lines_);
-    } else {
-        arrange(lines_);
-        if (sorter_) sorter_->finish();
-        sorter_.reset();
-        std::vector<Lines> sorted;
-        sorted.reserve(runs_.size() + 1);
-        for (const std::unique_ptr<Lines>& run : runs_) sorted.push_back(std::move(*run));
-        sorted.push_back(std::move(lines_));
-        runs_.clear();
-        lines_ = Lines();
-        LineOrder::mergeRuns(sorted, taken);
+        size_ = 0;
+        return taken;
     }
-    size_ = 0;
+    const std::size_t size = size_;
+    std::vector<Lines> sorted = gathered()->sorted();
+    if (sorted.size() == 1) return std::move(sorted[0]);
+    taken.resize(size);
+    LineOrder::mergeRuns(sorted, taken.data());
     return taken;
+}
+
+std::unique_ptr<LineBatch::Filling> LineBatch::fill(Lines& into) {
+    // Only a batch with runs on the sorter is worth a thread of its own.
+    if (order_ == Order::AsAdded || !sorter_) {
+        into = take();
+        return nullptr;
+    }
+    into.resize(size_);
+    Line* const out = into.data();
+    std::shared_ptr<Gathered> all(gathered());
+    std::unique_ptr<Filling> filling(new Filling);
+    try {
+        filling->merger_ = std::thread([all, out] {
+            std::vector<Lines> sorted = all->sorted();
+            LineOrder::mergeRuns(sorted, out);
+        });
+    } catch (const std::system_error&) {
+        std::vector<Lines> sorted = all->sorted();   // no thread to be had: merged here
+        LineOrder::mergeRuns(sorted, out);
+        return nullptr;
+    }
+    return filling;
 }

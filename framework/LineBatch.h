@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // Lines gathered for a list box before they go to it in one step (see
@@ -63,9 +64,32 @@ public:
     // Every line, keyed, in the batch's order; the batch is empty after.
     Lines take();
 
+    // The lines of a batch sorted ahead still being merged into their array.
+    class Filling {
+    public:
+        ~Filling() { finish(); }
+        void finish() {   // returns once every line is in place
+            if (merger_.joinable()) merger_.join();
+        }
+
+    private:
+        friend class LineBatch;
+        Filling() = default;
+        std::thread merger_;
+    };
+    // Every line, in the batch's order, into the empty array `into`, sized
+    // for them at once. The lines of a batch sorted ahead are merged into it
+    // on threads after this returns, and are all in place once the filling
+    // returned has finished; till then nothing but the array's size may be
+    // read, and its storage must stay. Null when the lines are in place at
+    // once. The batch is empty after.
+    std::unique_ptr<Filling> fill(Lines& into);
+
 private:
     struct Sorter;
+    struct Gathered;
     void startRun();
+    std::unique_ptr<Gathered> gathered();   // what the batch holds, taken from it
 
     Order order_;
     std::size_t size_ = 0;

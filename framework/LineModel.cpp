@@ -13,6 +13,12 @@ LineModel::LineModel(bool sorted, QObject* parent) : QAbstractListModel(parent),
 
 bool LineModel::lineBefore(std::string_view a, std::string_view b) { return LineOrder::lineBefore(a, b); }
 
+void LineModel::settle() const {
+    if (!filling_) return;
+    filling_->finish();
+    filling_.reset();
+}
+
 // Blocks grow with the list, from a page to a megabyte: a short list costs
 // little room, a long one few allocations.
 const char* LineModel::store(const char* bytes, std::size_t length) {
@@ -32,6 +38,7 @@ const char* LineModel::store(const char* bytes, std::size_t length) {
 }
 
 int LineModel::add(std::string_view line) {
+    settle();
     const char* bytes = store(line.data(), line.size());
     pending_.push_back(LineBatch::lineOf(bytes, line.size()));
     pendingInOrder_ = false;
@@ -42,6 +49,7 @@ int LineModel::add(std::string_view line) {
 // for a while before it is read, so that the reads overlap.
 void LineModel::addAll(const char* const* texts, std::size_t n) {
     constexpr std::size_t kAhead = 48;
+    settle();
     if (n > 0) pendingInOrder_ = false;
     pending_.reserve(pending_.size() + n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -53,7 +61,14 @@ void LineModel::addAll(const char* const* texts, std::size_t n) {
 }
 
 void LineModel::addBorrowed(LineBatch& batch) {
+    settle();
     const bool inOrder = batch.inOrder();
+    if (pending_.empty() && batch.size() > 0) {
+        // The batch's runs are merged while the list goes on.
+        filling_ = batch.fill(pending_);
+        pendingInOrder_ = inOrder;
+        return;
+    }
     LineBatch::Lines lines = batch.take();
     if (lines.empty()) return;
     if (pending_.empty()) {
@@ -66,6 +81,7 @@ void LineModel::addBorrowed(LineBatch& batch) {
 }
 
 void LineModel::clear() {
+    settle();
     beginResetModel();
     // The blocks of a long list are given back, not kept for the next fill.
     std::vector<std::unique_ptr<char[]>>().swap(blocks_);
@@ -80,6 +96,9 @@ void LineModel::clear() {
 
 int LineModel::merge(int keepRow) {
     if (pending_.empty()) return keepRow;
+    // Lines merged in order into an empty list are not read here: the view
+    // lays out their rows while the filling goes on.
+    if (!(sorted_ && pendingInOrder_ && lines_.empty())) settle();
     if (!sorted_) {
         int first = int(lines_.size());
         beginInsertRows(QModelIndex(), first, first + int(pending_.size()) - 1);
@@ -117,6 +136,7 @@ int LineModel::merge(int keepRow) {
 
 std::optional<std::string_view> LineModel::line(int index) const {
     if (index < 0 || index >= int(lines_.size())) return std::nullopt;
+    settle();
     return text(lines_[std::size_t(index)]);
 }
 
@@ -132,6 +152,7 @@ QModelIndex LineModel::index(int row, int column, const QModelIndex& parent) con
 // Only the lines on screen are asked for, so only they are decoded.
 QVariant LineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(lines_.size())) return {};
-    if (role == Qt::DisplayRole) return layer::displayText(text(lines_[std::size_t(index.row())]));
-    return {};
+    if (role != Qt::DisplayRole) return {};
+    settle();
+    return layer::displayText(text(lines_[std::size_t(index.row())]));
 }

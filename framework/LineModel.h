@@ -33,6 +33,9 @@ public:
     bool hasPending() const { return !pending_.empty(); }
     // Merges the waiting batch; returns where the line at row keepRow went.
     int merge(int keepRow = -1);
+    // Returns once lines taken from a batch sorted ahead are in place and
+    // their bytes no longer read but by a query.
+    void settle() const;
     // Among the merged lines; the bytes stay valid until the list is cleared.
     std::optional<std::string_view> line(int index) const;
 
@@ -55,4 +58,8 @@ private:
     LineBatch::Lines lines_;       // what the view knows
     LineBatch::Lines pending_;     // added since the last merge
     bool pendingInOrder_ = false;  // a batch that came in order, and nothing since
+    // The lines of such a batch still being merged into pending_, or into
+    // lines_ once merged: only their number is known until it has finished.
+    // Declared last, so that it finishes before the arrays go.
+    mutable std::unique_ptr<LineBatch::Filling> filling_;
 };

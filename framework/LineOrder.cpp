@@ -260,12 +260,11 @@ void mergePieces(std::vector<Piece> pieces, Line* out) {
 // The lines are cut into stretches at splitting lines sampled from every
 // run; each stretch is merged from its part of every run on a thread of its
 // own, into its own place in the result.
-void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Lines& merged) {
+void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* out) {
     std::erase_if(runs, [](const LineBatch::Lines& run) { return run.empty(); });
-    merged.clear();
     if (runs.empty()) return;
     if (runs.size() == 1) {
-        merged.swap(runs[0]);
+        std::copy(runs[0].begin(), runs[0].end(), out);
         runs.clear();
         return;
     }
@@ -299,12 +298,11 @@ void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Lines&
         place[s + 1] = place[s];
         for (std::size_t r = 0; r < n; ++r) place[s + 1] += bounds[(s + 1) * n + r] - bounds[s * n + r];
     }
-    merged.resize(total);
     sideBySide(stretches, [&](std::size_t s) {
         std::vector<Piece> pieces;
         for (std::size_t r = 0; r < n; ++r)
             pieces.push_back({runs[r].data() + bounds[s * n + r], runs[r].data() + bounds[(s + 1) * n + r]});
-        mergePieces(std::move(pieces), merged.data() + place[s]);
+        mergePieces(std::move(pieces), out + place[s]);
     });
     runs.clear();
 }

@@ -18,9 +18,9 @@ public:
     static void sort(LineBatch::Line* first, LineBatch::Line* last);
     // Sorts a long array in ranges side by side.
     static void sortSideBySide(LineBatch::Lines& lines);
-    // The lines of arrays each in order, all in order, into `merged` (its
-    // room used where it has enough); the arrays are left empty.
-    static void mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Lines& merged);
+    // The lines of arrays each in order, all in order, written from `out` on;
+    // the arrays are left empty.
+    static void mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* out);
 
     // Runs work(0) to work(n - 1) side by side: work(0) on this thread, each
     // other on a thread of its own, or here too when no thread is to be had.

@@ -20,11 +20,12 @@ public:
     // many lines is filled without a round per line. The number of lines the
     // list holds after them, or LB_ERR without an element.
     int AddStrings(const char* const* texts, int count);
-    // Adds the batch's lines as AddStrings would add copies of them, and
-    // leaves the batch empty. The list keeps no copy: the bytes the batch's
-    // lines view must stay as they are until the list is cleared or
-    // destroyed. The number of lines the list holds after them, or LB_ERR
-    // without an element (the batch is then left as it is).
+    // Adds the batch's lines as AddStrings would add copies of them (a
+    // batch sorted ahead: in the list's order), and leaves the batch empty.
+    // The list keeps no copy: the bytes the batch's lines view must stay as
+    // they are until the list is cleared or destroyed. The number of lines
+    // the list holds after them, or LB_ERR without an element (the batch is
+    // then left as it is).
     int AddLines(LineBatch& batch);
     void ClearList();
     int GetCount();

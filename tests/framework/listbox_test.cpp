@@ -97,6 +97,21 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
             EXPECT_EQ(borrowing->list->AddLines(batch), count);
             EXPECT_EQ(linesOf(*borrowing->list), expected) << count << ", borrowed, sorted ahead " << batch.inOrder();
         }
+        // Cleared, or gone, while a batch sorted ahead may still be merging into it.
+        for (const bool destroy : {false, true}) {
+            auto* left = make<ListWindow>(journal, frame);
+            LineBatch batch(LineBatch::Order::Sorted);
+            for (const std::string& line : lines) batch.add(line);
+            left->list->AddLines(batch);
+            if (destroy) {
+                DestroyWindow(left->HWindow);
+                continue;
+            }
+            left->list->ClearList();
+            EXPECT_EQ(left->list->GetCount(), 0);
+            left->list->AddString("after");
+            EXPECT_EQ(linesOf(*left->list), std::vector<std::string>{"after"});
+        }
     }
 }
 
