@@ -984,19 +984,25 @@ struct SearchIndex::Impl {
                         "INSERT INTO words(rowid, title, keywords, file, description, owner) "
                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
         Statement names(conn, "INSERT INTO names(rowid, file) VALUES(?1, ?2)");
-        // Rows go in by rising id, which keeps the table's pages full.
-        long place = 0;
-        for (const PreparedEntry& e : catalog.entries) {
-            const long long id = (catalogId << kPlaceBits) | place++;
-            entry.bind(1, id).bindText(2, e.owner).bindText(3, e.file).bindText(4, e.title).bindText(5, e.keywords);
-            entry.bindText(6, e.date).bindOptional(7, e.datekey);
+        // Rows go in by rising id, which keeps the table's pages full; a
+        // catalog's rows go into one table after the other, each table's
+        // pages and code kept at hand while it is written.
+        const auto idOf = [&](std::size_t place) { return (catalogId << kPlaceBits) | static_cast<long long>(place); };
+        const std::vector<PreparedEntry>& rows = catalog.entries;
+        for (std::size_t place = 0; place < rows.size(); ++place) {
+            const PreparedEntry& e = rows[place];
+            entry.bind(1, idOf(place)).bindText(2, e.owner).bindText(3, e.file).bindText(4, e.title);
+            entry.bindText(5, e.keywords).bindText(6, e.date).bindOptional(7, e.datekey);
             entry.bindText(8, e.downloads).bindText(9, e.bytes).bindOptional(10, e.downloadCount);
             entry.bindOptional(11, e.totalBytes);
             entry.run();
-            words.bind(1, id).bindText(2, e.title).bindText(3, e.keywords).bindText(4, e.file);
-            words.bindText(5, e.description).bindText(6, e.owner).run();
-            names.bind(1, id).bindText(2, e.file).run();
         }
+        for (std::size_t place = 0; place < rows.size(); ++place) {
+            const PreparedEntry& e = rows[place];
+            words.bind(1, idOf(place)).bindText(2, e.title).bindText(3, e.keywords).bindText(4, e.file);
+            words.bindText(5, e.description).bindText(6, e.owner).run();
+        }
+        for (std::size_t place = 0; place < rows.size(); ++place) names.bind(1, idOf(place)).bindText(2, rows[place].file).run();
         // In order, the terms table's pages are each visited once.
         std::sort(heard.fresh.begin(), heard.fresh.end());
         for (const std::string& word : heard.fresh) term.bind(1, word).run();
