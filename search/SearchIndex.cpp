@@ -962,6 +962,27 @@ struct SearchIndex::Impl {
         transaction.commit();
     }
 
+    // How the words table merges the pieces a transaction writes: not at
+    // all while a pass writes much of the index, else sixteen at a time. A
+    // level is merged whole, at once, only when it holds 64 pieces: never
+    // within the small pass after a large one. Written only when it changes.
+    static void setBulkWriting(sqlite3* conn, bool bulk) {
+        const long long automerge = bulk ? 0 : 16, crisismerge = 64;
+        {
+            // Done reading before the writing begins: a read left open
+            // would keep the transaction from waiting for another viewer.
+            Statement now(conn, "SELECT (SELECT v FROM words_config WHERE k = 'automerge') = ?1 AND "
+                                "(SELECT v FROM words_config WHERE k = 'crisismerge') = ?2");
+            now.bind(1, automerge).bind(2, crisismerge);
+            if (now.step() && now.integer(0)) return;
+        }
+        OwnTransaction transaction(conn);
+        Statement set(conn, "INSERT INTO words(words, rank) VALUES(?1, ?2)");
+        set.bind(1, std::string("automerge")).bind(2, automerge).run();
+        set.bind(1, std::string("crisismerge")).bind(2, crisismerge).run();
+        transaction.commit();
+    }
+
     // True when the dead rows outweigh the living ones.
     static bool tooManyDead(sqlite3* conn) {
         const long long dead = pragmaValue(conn, "SELECT coalesce(sum(entries), 0) FROM dead");
@@ -1123,6 +1144,11 @@ struct SearchIndex::Impl {
         // Listing the whole index's words at the end costs about what hearing
         // an eighth of them does.
         writer.listen = changed * 8 < static_cast<int>(names.size());
+        // A pass that writes much of the index leaves the words table's
+        // pieces as it writes them, each of a range of ids of its own, where
+        // merging them as it goes costs a sixth of the pass and a quarter of
+        // the file; searches read them as quickly. Passes after it merge again.
+        writer.with([&](sqlite3* conn) { setBulkWriting(conn, !writer.listen); });
         ReadAhead reader(std::move(toRead), cancel);
         for (std::size_t n = 0; n < names.size(); ++n) {
             if (cancel) break;
@@ -1147,6 +1173,7 @@ struct SearchIndex::Impl {
             setProgress(++done, static_cast<int>(names.size()));
         }
         if (batch) batch->commit();
+        if (!writer.listen) writer.with([](sqlite3* conn) { setBulkWriting(conn, false); });
         if (!cancel) writer.with([](sqlite3* conn) { listWords(conn); });
         std::lock_guard lock(statusMutex);
         status.unreadable = std::move(unreadable);
