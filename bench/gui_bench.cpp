@@ -1,7 +1,8 @@
 // The catalog windows' speed, offscreen:
 //  - a 100 000-entry catalog opened in a catalog window, from the build
 //    request to the filled and sorted list, against the index build alone
-//    (and against the build writing its count into a real progress box);
+//    (and against the build writing its count into a real progress box),
+//    also in rounds that pair the two one right after the other;
 //  - the index window filled from a directory of 2 000 catalogs;
 //  - a detail window on a description of 32 766 characters.
 #include <benchmark/benchmark.h>
@@ -99,57 +100,126 @@ void BM_IndexBuildAlone(benchmark::State& state) {
     state.counters["entries"] = double(kEntries);
 }
 
-void BM_CatalogWindowOpen(benchmark::State& state) {
-    const std::string& path = bigCatalog();
+// The paired rounds' median ratio, for the summary line.
+double& pairedRatio() {
+    static double ratio = 0;
+    return ratio;
+}
+
+// One catalog window opened on the catalog and closed again: the build
+// request's response (the build and the list's lines), the rest (the list
+// put in order, the progress box's close, painting) and the close (the
+// catalog's close, the list's lines and the window itself, and the first
+// larger allocation after them, which pays for what a close left undone).
+struct WindowRound {
+    bool filled = false;
+    double responseMs = 0, restMs = 0, closeMs = 0;
+    double openMs() const { return responseMs + restMs; }
+};
+
+WindowRound openCatalogWindow(TCatalog& catalog) {
+    using Clock = std::chrono::steady_clock;
     World& w = world();
-    TCatalog catalog(CatalogGenerator::kTitle, path.c_str());
+    auto* window = new TCatalogWnd(w.frame, &catalog);
+    w.app->MakeWindow(window);   // posts the build request
+    const HWND handle = window->HWindow;
+
+    WindowRound round;
+    const auto start = Clock::now();
+    MSG msg;
+    while (PeekMessage(&msg)) {
+        DispatchMessage(&msg);
+        if (msg.message == WM_BUILDINDEX) break;
+    }
+    const auto built = Clock::now();
+    seams::runPending();
+    char first[256];
+    window->list->GetString(0, first, sizeof first);   // the list in its sorted order
+    benchmark::DoNotOptimize(first);
+    const auto shown = Clock::now();
+    round.responseMs = std::chrono::duration<double, std::milli>(built - start).count();
+    round.restMs = std::chrono::duration<double, std::milli>(shown - built).count();
+    round.filled = window->list->GetCount() == kEntries;
+
+    const auto closing = Clock::now();
+    DestroyWindow(handle);
+    seams::runPending();
+    void* next = std::malloc(100 << 10);
+    benchmark::DoNotOptimize(next);
+    std::free(next);
+    round.closeMs = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
+    return round;
+}
+
+void BM_CatalogWindowOpen(benchmark::State& state) {
+    TCatalog catalog(CatalogGenerator::kTitle, bigCatalog().c_str());
     double responseMs = 0, restMs = 0, closeMs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto* window = new TCatalogWnd(w.frame, &catalog);
-        w.app->MakeWindow(window);   // posts the build request
-        const HWND handle = window->HWindow;
-        state.ResumeTiming();
-
-        // The build request's response (the build and the list's lines), then
-        // the rest: the list put in order, the progress box's close, painting.
-        const auto start = std::chrono::steady_clock::now();
-        MSG msg;
-        while (PeekMessage(&msg)) {
-            DispatchMessage(&msg);
-            if (msg.message == WM_BUILDINDEX) break;
-        }
-        const auto built = std::chrono::steady_clock::now();
-        seams::runPending();
-        char first[256];
-        window->list->GetString(0, first, sizeof first);   // the list in its sorted order
-        benchmark::DoNotOptimize(first);
-        const auto shown = std::chrono::steady_clock::now();
-        responseMs += std::chrono::duration<double, std::milli>(built - start).count();
-        restMs += std::chrono::duration<double, std::milli>(shown - built).count();
-
-        state.PauseTiming();
-        if (window->list->GetCount() != kEntries) {
+        const WindowRound round = openCatalogWindow(catalog);
+        state.SetIterationTime(round.openMs() / 1000);
+        if (!round.filled) {
             state.SkipWithError("the list was not filled");
             return;
         }
-        // The window's close (outside the timed open): the catalog's close,
-        // the list's lines and the window itself, and the first larger
-        // allocation after them, which pays for what a close left undone.
-        const auto closing = std::chrono::steady_clock::now();
-        DestroyWindow(handle);
-        seams::runPending();
-        void* next = std::malloc(100 << 10);
-        benchmark::DoNotOptimize(next);
-        std::free(next);
-        closeMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closing).count();
-        state.ResumeTiming();
+        responseMs += round.responseMs;
+        restMs += round.restMs;
+        closeMs += round.closeMs;
     }
     state.counters["entries"] = double(kEntries);
     const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["response_ms"] = responseMs / runs;
     state.counters["rest_ms"] = restMs / runs;
     state.counters["close_ms"] = closeMs / runs;
+}
+
+// The window's open and the build alone, one right after the other in every
+// round, the order turned each round: the machine's speed, which drifts
+// between two benchmarks run seconds apart, is then the same for both halves
+// of a pair. The counters are the quartiles of the rounds' ratios, and the
+// medians of the rounds that built alone first and that opened first.
+void BM_CatalogWindowOpenPaired(benchmark::State& state) {
+    const std::string& path = bigCatalog();
+    TCatalog windowCatalog(CatalogGenerator::kTitle, path.c_str());
+    QuietProgress progress;
+    auto buildAlone = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        TCatalog catalog(CatalogGenerator::kTitle, path.c_str());
+        const bool built = catalog.open(1, &progress) && catalog.entries().count() == kEntries;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        catalog.close();
+        return built ? ms : -1;
+    };
+    std::vector<double> ratios, aloneFirst, openFirst;
+    for (auto _ : state) {
+        double aloneMs;
+        WindowRound round;
+        if (ratios.size() % 2 == 0) {
+            aloneMs = buildAlone();
+            round = openCatalogWindow(windowCatalog);
+        } else {
+            round = openCatalogWindow(windowCatalog);
+            aloneMs = buildAlone();
+        }
+        const double openMs = round.openMs();
+        state.SetIterationTime((aloneMs + openMs) / 1000);
+        if (aloneMs < 0 || !round.filled) {
+            state.SkipWithError("the generated catalog did not build or the list was not filled");
+            return;
+        }
+        ((ratios.size() % 2 == 0) ? aloneFirst : openFirst).push_back(openMs / aloneMs);
+        ratios.push_back(openMs / aloneMs);
+    }
+    auto quantile = [](std::vector<double> v, double q) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::size_t(q * double(v.size() - 1) + 0.5)];
+    };
+    state.counters["alone_first"] = quantile(aloneFirst, 0.5);
+    state.counters["open_first"] = quantile(openFirst, 0.5);
+    state.counters["ratio_p25"] = quantile(ratios, 0.25);
+    state.counters["ratio_median"] = quantile(ratios, 0.5);
+    state.counters["ratio_p75"] = quantile(ratios, 0.75);
+    pairedRatio() = quantile(ratios, 0.5);
 }
 
 // The index build writing its count into a real progress box.
@@ -267,7 +337,8 @@ void BM_DetailWindowOpen(benchmark::State& state) {
 
 BENCHMARK(BM_IndexBuildAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_IndexBuildWithProgressBox)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CatalogWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CatalogWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_CatalogWindowOpenPaired)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 BENCHMARK(BM_IndexWindowFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -291,6 +362,9 @@ public:
         if (alone > 0 && window > 0)
             std::printf("catalog window open / index build alone = %.2f (target <= 1.3)\n",
                         window / alone);
+        if (pairedRatio() > 0)
+            std::printf("catalog window open / index build alone, paired rounds, median = %.2f (target <= 1.3)\n",
+                        pairedRatio());
         if (scanRatio() > 0)
             std::printf("index window fill of %d catalogs / grep -l -m1 '^LIB' = %.2f (target <= 1.5)\n",
                         kCatalogs, scanRatio());
