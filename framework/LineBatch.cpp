@@ -40,13 +40,21 @@ std::uint32_t highBits(std::uint64_t x) {
     }
 }
 
-// The run's lines hold only where their bytes lie until here.
-void arrange(LineBatch::Lines& lines) {
-    for (LineBatch::Line& line : lines) line = LineBatch::lineOf(line.bytes, line.length);
-    LineOrder::sort(lines.data(), lines.data() + lines.size());
-}
-
 }  // namespace
+
+// A run of a batch sorted ahead: where its lines' bytes lie as gathered, then
+// the keyed lines in order, made by whoever sorts the run, in memory of its own.
+struct LineBatch::Run {
+    Views views;
+    Lines lines;
+
+    void arrange() {
+        lines.resize(views.size());
+        for (std::size_t i = 0; i < views.size(); ++i) lines[i] = lineOf(views[i].bytes, views[i].length);
+        Views().swap(views);
+        LineOrder::sort(lines.data(), lines.data() + lines.size());
+    }
+};
 
 // One thread sorts the runs as they come, one after another: a run is sorted
 // well before the next one is full, and a thread started for each run would
@@ -54,7 +62,7 @@ void arrange(LineBatch::Lines& lines) {
 struct LineBatch::Sorter {
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<Lines*> waiting;   // guarded by lock
+    std::vector<Run*> waiting;     // guarded by lock
     bool done = false;             // guarded by lock: no more runs come
     std::thread thread;
 
@@ -63,10 +71,10 @@ struct LineBatch::Sorter {
         for (;;) {
             changed.wait(held, [this] { return done || !waiting.empty(); });
             if (waiting.empty()) return;
-            Lines* run = waiting.front();
+            Run* run = waiting.front();
             waiting.erase(waiting.begin());
             held.unlock();
-            arrange(*run);
+            run->arrange();
             held.lock();
         }
     }
@@ -112,17 +120,15 @@ void LineBatch::add(std::string_view line) {
         return;
     }
     // Where the bytes lie is all that is taken here; the run's thread keys them.
-    if (lines_.capacity() == 0) lines_.reserve(kRunLines);
-    Line& added = lines_.emplace_back();
-    added.bytes = line.data();
-    added.length = std::uint32_t(line.size());
-    if (lines_.size() == kRunLines) startRun();
+    if (views_.capacity() == 0) views_.reserve(kRunLines);
+    views_.push_back({line.data(), line.size()});
+    if (views_.size() == kRunLines) startRun();
 }
 
 void LineBatch::startRun() {
-    runs_.push_back(std::make_unique<Lines>());
-    Lines* run = runs_.back().get();
-    run->swap(lines_);
+    runs_.push_back(std::make_unique<Run>());
+    Run* run = runs_.back().get();
+    run->views.swap(views_);
     if (!sorter_) {
         sorter_ = std::make_unique<Sorter>();
         try {
@@ -133,7 +139,7 @@ void LineBatch::startRun() {
         }
     }
     if (!sorter_) {
-        arrange(*run);
+        run->arrange();
         return;
     }
     {
@@ -146,18 +152,18 @@ void LineBatch::startRun() {
 // What is left of a batch sorted ahead once its gathering is over: the runs
 // handed to the sorter, the run still being gathered, and the sorter.
 struct LineBatch::Gathered {
-    std::vector<std::unique_ptr<Lines>> runs;
-    Lines last;
+    std::vector<std::unique_ptr<Run>> runs;
+    Run last;
     std::unique_ptr<Sorter> sorter;
 
     std::vector<Lines> sorted() {
-        arrange(last);
+        last.arrange();
         if (sorter) sorter->finish();
         sorter.reset();
         std::vector<Lines> all;
         all.reserve(runs.size() + 1);
-        for (const std::unique_ptr<Lines>& run : runs) all.push_back(std::move(*run));
-        all.push_back(std::move(last));
+        for (const std::unique_ptr<Run>& run : runs) all.push_back(std::move(run->lines));
+        all.push_back(std::move(last.lines));
         runs.clear();
         return all;
     }
@@ -166,7 +172,7 @@ struct LineBatch::Gathered {
 std::unique_ptr<LineBatch::Gathered> LineBatch::gathered() {
     auto all = std::make_unique<Gathered>();
     all->runs.swap(runs_);
-    all->last.swap(lines_);
+    all->last.views.swap(views_);
     all->sorter = std::move(sorter_);
     size_ = 0;
     return all;

@@ -93,7 +93,17 @@ private:
 
     Order order_;
     std::size_t size_ = 0;
-    Lines lines_;                              // as added; or the run being gathered
-    std::vector<std::unique_ptr<Lines>> runs_;   // handed to the sorter, in the order of adding
+    // Where a line's bytes lie: all that the gatherer writes of a line sorted
+    // ahead, so that it touches a third of the memory the keyed line takes.
+    struct View {
+        const char* bytes;
+        std::size_t length;
+    };
+    using Views = std::vector<View>;
+    struct Run;
+
+    Lines lines_;                              // as added
+    Views views_;                              // the run being gathered
+    std::vector<std::unique_ptr<Run>> runs_;   // handed to the sorter, in the order of adding
     std::unique_ptr<Sorter> sorter_;
 };
