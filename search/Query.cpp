@@ -68,17 +68,6 @@ int tokenCharacters(std::string_view text) {
     return n;
 }
 
-// A full-text phrase: the text in double quotes, its own quotes doubled, so
-// nothing in it is ever read as an operator.
-std::string phrase(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // The three-character pieces of a text, each once.
 std::vector<std::string> trigrams(std::string_view text) {
     std::vector<std::size_t> starts;
@@ -424,6 +413,15 @@ std::optional<long long> catalogNumber(std::string_view text) {
         }
     }
     return value;
+}
+
+std::string phrase(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
 }
 
 }  // namespace search

@@ -64,4 +64,8 @@ std::optional<long> sortableDate(std::string_view text);
 // grouped with ',' or '.' allowed), or nothing.
 std::optional<long long> catalogNumber(std::string_view text);
 
+// A full-text phrase: the text in double quotes, its own quotes doubled, so
+// nothing in it is ever read as an operator.
+std::string phrase(std::string_view text);
+
 }  // namespace search

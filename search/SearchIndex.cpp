@@ -1413,15 +1413,6 @@ constexpr long kMaxFirstPrefixWords = 4000;
 // A word's list is long from this many entries on.
 constexpr long long kLongListDocs = 1000;
 
-std::string ftsString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // The words [begin, end) of `words`, which all begin with prefix, as few
 // pieces of an OR as their lists allow: the words with long lists each on
 // its own; the words of a longer prefix none of whose words has a long list
@@ -1431,11 +1422,11 @@ void prefixPieces(const std::vector<std::string>& words, std::size_t begin, std:
     const auto first = longList.begin() + static_cast<std::ptrdiff_t>(begin);
     const auto last = longList.begin() + static_cast<std::ptrdiff_t>(end);
     if (std::find(first, last, true) == last) {
-        pieces.push_back(end - begin == 1 ? ftsString(words[begin]) : ftsString(prefix) + " *");
+        pieces.push_back(end - begin == 1 ? phrase(words[begin]) : phrase(prefix) + " *");
         return;
     }
     std::size_t i = begin;
-    if (words[i] == prefix) pieces.push_back(ftsString(words[i++]));
+    if (words[i] == prefix) pieces.push_back(phrase(words[i++]));
     while (i < end) {
         const unsigned char next = static_cast<unsigned char>(words[i][prefix.size()]);
         std::size_t j = i;
@@ -1445,7 +1436,7 @@ void prefixPieces(const std::vector<std::string>& words, std::size_t begin, std:
         if (next < 0x80 && std::isalnum(next)) {
             prefixPieces(words, i, j, prefix + static_cast<char>(next), longList, pieces);
         } else {
-            for (std::size_t k = i; k < j; ++k) pieces.push_back(ftsString(words[k]));
+            for (std::size_t k = i; k < j; ++k) pieces.push_back(phrase(words[k]));
         }
         i = j;
     }
@@ -1484,7 +1475,7 @@ std::string expandedWords(sqlite3* db, const Query& q, Reading reading) {
         if (std::find(longList.begin(), longList.end(), true) == longList.end()) return q.words;
         prefixPieces(words, 0, words.size(), tokens[0], longList, pieces);
     } else {
-        for (const std::string& w : words) pieces.push_back(ftsString(w));
+        for (const std::string& w : words) pieces.push_back(phrase(w));
     }
     std::string either;
     for (const std::string& piece : pieces) either += (either.empty() ? "" : " OR ") + piece;
