@@ -284,9 +284,9 @@ void defaultProcessing(TWindowsObject* object, TMessage& msg) {
         applyFont(state, HFONT(msg.WParam), msg.LParam != 0);
         break;
     case LB_SETHORIZONTALEXTENT:
-        if (auto* view = qobject_cast<QListView*>(state->widget.data())) {
+        if (auto* list = dynamic_cast<ListView*>(state->widget.data())) {
             state->horizontalExtent = msg.WParam;
-            if (auto* list = dynamic_cast<ListView*>(view)) list->setHorizontalExtent(msg.WParam);
+            list->setHorizontalExtent(msg.WParam);
         }
         break;
     case LB_GETHORIZONTALEXTENT:

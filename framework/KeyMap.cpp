@@ -13,9 +13,9 @@ const KeyPair kKeys[] = {
     {Qt::Key_Return, VK_RETURN, "\r"}, {Qt::Key_Enter, VK_RETURN, "\r"},
     {Qt::Key_Shift, 0x10, ""}, {Qt::Key_Control, 0x11, ""}, {Qt::Key_Alt, 0x12, ""},
     {Qt::Key_Pause, 0x13, ""}, {Qt::Key_Escape, VK_ESCAPE, "\x1b"}, {Qt::Key_Space, 0x20, " "},
-    {Qt::Key_PageUp, 0x21, ""}, {Qt::Key_PageDown, 0x22, ""}, {Qt::Key_End, 0x23, ""},
-    {Qt::Key_Home, 0x24, ""}, {Qt::Key_Left, 0x25, ""}, {Qt::Key_Up, VK_UP, ""},
-    {Qt::Key_Right, 0x27, ""}, {Qt::Key_Down, VK_DOWN, ""}, {Qt::Key_Insert, 0x2D, ""},
+    {Qt::Key_PageUp, VK_PRIOR, ""}, {Qt::Key_PageDown, VK_NEXT, ""}, {Qt::Key_End, VK_END, ""},
+    {Qt::Key_Home, VK_HOME, ""}, {Qt::Key_Left, VK_LEFT, ""}, {Qt::Key_Up, VK_UP, ""},
+    {Qt::Key_Right, VK_RIGHT, ""}, {Qt::Key_Down, VK_DOWN, ""}, {Qt::Key_Insert, 0x2D, ""},
     {Qt::Key_Delete, 0x2E, ""},
 };
 

@@ -40,8 +40,8 @@ public:
     std::optional<std::string_view> line(int index) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    // As the base class answers, without asking for the counts: a view asks
-    // for the index of every row whenever it lays a long list out.
+    // As the base class answers, without asking for the counts, which it
+    // would for every index a view asks for.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 

@@ -1,16 +1,20 @@
 #include "ListView.h"
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 #include "Element.h"
 #include "LineModel.h"
 
 namespace {
 
 // Every line as high as the font and as wide as the horizontal extent (or the
-// view), so that a list of any length lays out at once.
+// view).
 class LineDelegate : public QStyledItemDelegate {
 public:
     explicit LineDelegate(ListView* view) : QStyledItemDelegate(view), view_(view) {}
@@ -26,15 +30,13 @@ private:
 }  // namespace
 
 ListView::ListView(QWidget* parent, bool sorted, bool horizontalBar, bool verticalBar)
-    : QListView(parent), model_(new LineModel(sorted, this)), horizontalBar_(horizontalBar) {
+    : QAbstractItemView(parent), model_(new LineModel(sorted, this)), horizontalBar_(horizontalBar) {
     setModel(model_);
     setItemDelegate(new LineDelegate(this));
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideNone);
-    setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -42,7 +44,191 @@ ListView::ListView(QWidget* parent, bool sorted, bool horizontalBar, bool vertic
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setLineWidth(1);
-    setResizeMode(QListView::Adjust);
+}
+
+int ListView::rowHeight() const { return std::max(fontMetrics().height(), 1); }
+
+int ListView::lineWidth() const { return std::max(extent_, viewport()->width()); }
+
+int ListView::linesPerPage() const { return viewport()->height() / rowHeight(); }
+
+int ListView::topRow() const { return verticalScrollBar()->value(); }
+
+int ListView::rowAtHeight(int y) const {
+    const int contentY = y + verticalOffset();
+    if (contentY < 0) return -1;
+    const int row = contentY / rowHeight();
+    return row < model_->rowCount() ? row : -1;
+}
+
+QRect ListView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model_ || index.row() >= model_->rowCount()) return {};
+    const int height = rowHeight();
+    return QRect(-horizontalOffset(), index.row() * height - verticalOffset(), lineWidth(), height);
+}
+
+QModelIndex ListView::indexAt(const QPoint& point) const {
+    const int x = point.x() + horizontalOffset();
+    if (x < 0 || x >= lineWidth()) return {};
+    const int row = rowAtHeight(point.y());
+    return row < 0 ? QModelIndex() : model_->index(row, 0);
+}
+
+int ListView::horizontalOffset() const {
+    const QScrollBar* bar = horizontalScrollBar();
+    return isRightToLeft() ? bar->maximum() - bar->value() : bar->value();
+}
+
+int ListView::verticalOffset() const { return topRow() * rowHeight(); }
+
+bool ListView::isIndexHidden(const QModelIndex&) const { return false; }
+
+// Scrolled a line at a time: the line asked for at the top, at the bottom,
+// in the middle, or just into view.
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const QRect rect = visualRect(index);
+    if (!rect.isValid()) return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible && area.contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    if (hint == EnsureVisible) {
+        if (rect.top() < area.top())
+            hint = PositionAtTop;
+        else if (rect.bottom() > area.bottom())
+            hint = PositionAtBottom;
+        else
+            return;   // in view, only too wide to be seen whole
+    }
+    const int row = index.row();
+    // The lines that end at this one and fit the viewport.
+    const int above = std::min(std::max(linesPerPage(), 1), row + 1);
+    int top = row;
+    if (hint == PositionAtBottom) top = row - above + 1;
+    if (hint == PositionAtCenter) top = row - above / 2;
+    verticalScrollBar()->setValue(top);
+}
+
+// Up and down a line, a page less a line, to either end; nothing to either
+// side, all lines being in one column. Without a current line every move
+// comes to the first.
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const int count = model_->rowCount();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return count > 0 ? model_->index(0, 0) : QModelIndex();
+    const int row = current.row();
+    const bool pageIsALine = rowHeight() >= viewport()->height();
+    int to = row;
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        to = row - 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+        to = row + 1;
+        break;
+    case MovePageUp:
+        to = pageIsALine ? row - 1 : row - linesPerPage() + 1;
+        break;
+    case MovePageDown:
+        to = pageIsALine ? row + 1 : row + linesPerPage() - 1;
+        break;
+    case MoveHome:
+        to = 0;
+        break;
+    case MoveEnd:
+        to = count - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return model_->index(std::clamp(to, 0, count - 1), 0);
+}
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    QItemSelection selection;
+    int first = rowAtHeight(rect.top()), last = rowAtHeight(rect.bottom());
+    if (state() == DragSelectingState) {
+        // Every line the rectangle touches.
+        const int height = rowHeight();
+        const int top = std::max(rect.top() + verticalOffset(), 0) / height;
+        const int bottom = std::min((rect.bottom() + verticalOffset()) / height, model_->rowCount() - 1);
+        first = top <= bottom && rect.bottom() >= -verticalOffset() ? top : -1;
+        last = first < 0 ? -1 : bottom;
+    }
+    if (first >= 0 && last >= 0) {
+        if (first > last) std::swap(first, last);
+        selection.select(model_->index(first, 0), model_->index(last, 0));
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion ListView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const QRect area = viewport()->rect();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || range.model() != model_) continue;
+        const QRect rect(visualRect(range.topLeft()).topLeft(), visualRect(range.bottomRight()).bottomRight());
+        if (area.intersects(rect)) region += rect;
+    }
+    return region;
+}
+
+void ListView::initViewItemOption(QStyleOptionViewItem* option) const {
+    QAbstractItemView::initViewItemOption(option);
+    if (!iconSize().isValid()) {
+        const int size = style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, this);
+        option->decorationSize = QSize(size, size);
+    }
+    option->decorationPosition = QStyleOptionViewItem::Left;
+    option->viewItemPosition = QStyleOptionViewItem::OnlyOne;
+}
+
+// Only the lines the painted area crosses are asked for.
+void ListView::paintEvent(QPaintEvent* event) {
+    QAbstractItemDelegate* delegate = itemDelegate();
+    const int count = model_->rowCount();
+    if (!delegate || count == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QPainter painter(viewport());
+
+    const int height = rowHeight();
+    const QRect area = event->rect();
+    const int first = std::max(area.top() + verticalOffset(), 0) / height;
+    const int last = std::min((area.bottom() + verticalOffset()) / height, count - 1);
+    const QModelIndex current = currentIndex();
+    const QItemSelectionModel* selections = selectionModel();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QStyle::State state = option.state;
+    const bool enabled = (state & QStyle::State_Enabled) != 0;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model_->index(row, 0);
+        option.rect = visualRect(index);
+        option.state = state;
+        if (selections && selections->isSelected(index)) option.state |= QStyle::State_Selected;
+        if (enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
+        if (focus && current == index) option.state |= QStyle::State_HasFocus;
+        delegate->paint(&painter, option, index);
+    }
+}
+
+// The bar counts lines; the viewport moves by pixels.
+void ListView::scrollContentsBy(int dx, int dy) {
+    QAbstractItemView::scrollContentsBy(isRightToLeft() ? -dx : dx, dy * rowHeight());
+}
+
+void ListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    scheduleDelayedItemsLayout();
+    QAbstractItemView::rowsInserted(parent, start, end);
+}
+
+void ListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    scheduleDelayedItemsLayout();
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void ListView::setHorizontalExtent(int pixels) {
@@ -99,7 +285,7 @@ bool ListView::viewportEvent(QEvent* event) {
     default:
         break;
     }
-    return QListView::viewportEvent(event);
+    return QAbstractItemView::viewportEvent(event);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {
@@ -107,24 +293,37 @@ void ListView::keyPressEvent(QKeyEvent* event) {
         mergeNow();
         executeDelayedItemsLayout();
     }
-    QListView::keyPressEvent(event);
+    QAbstractItemView::keyPressEvent(event);
 }
 
 void ListView::focusInEvent(QFocusEvent* event) {
     // A list box gets a caret on focus but no selection; the first arrow key
     // then picks the first line.
     bool hadCurrent = currentIndex().isValid();
-    QListView::focusInEvent(event);
+    QAbstractItemView::focusInEvent(event);
     if (!hadCurrent && selectedRow() < 0) selectionModel()->clearCurrentIndex();
 }
 
 void ListView::resizeEvent(QResizeEvent* event) {
-    QListView::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event);
     layer::widgetResized(this);
 }
 
+// A step of the vertical bar for each line and one past the last, and a page
+// of the lines shown whole; a list that fits has nowhere to scroll.
 void ListView::updateGeometries() {
-    QListView::updateGeometries();
+    const int count = model_->rowCount();
+    QScrollBar* bar = verticalScrollBar();
+    if (geometry().isEmpty() || count <= 0) {
+        bar->setRange(0, 0);
+    } else {
+        const int steps = count + 1;
+        const int page = count * rowHeight() <= viewport()->height() ? steps : linesPerPage();
+        bar->setSingleStep(1);
+        bar->setPageStep(page);
+        bar->setRange(0, steps - page);
+    }
+    QAbstractItemView::updateGeometries();
     if (!horizontalBar_) {
         horizontalScrollBar()->setRange(0, 0);   // without the bar a list never scrolls sideways
         return;

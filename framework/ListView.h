@@ -1,12 +1,16 @@
 #pragma once
-#include <QListView>
+#include <QAbstractItemView>
 
 class LineModel;
 
 // The view of a list box: one selected line at most, none until the user (or
 // the program) picks one; every line as high as the font; the horizontal
 // extent, when the program sets one, is the width of the content.
-class ListView : public QListView {
+//
+// Every line is as high as the next, so where a line lies is reckoned, never
+// stored: a list of any length is laid out at once, and nothing is done for
+// each line but those painted. The vertical bar scrolls a line at a time.
+class ListView : public QAbstractItemView {
 public:
     ListView(QWidget* parent, bool sorted, bool horizontalBar, bool verticalBar);
     LineModel* lines() const { return model_; }
@@ -18,8 +22,25 @@ public:
     void prepareForInput();   // merged and laid out, as before painting
     int selectedRow() const;
     void selectRow(int row);   // -1 clears
+    int topRow() const;        // the first line shown
+    int linesPerPage() const;  // the lines the viewport shows whole
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -27,6 +48,10 @@ protected:
     void updateGeometries() override;
 
 private:
+    int rowHeight() const;
+    int lineWidth() const;      // the extent, or the viewport's width when wider
+    int rowAtHeight(int y) const;   // the line at y in the viewport, or -1
+
     LineModel* model_;
     int extent_ = 0;
     bool horizontalBar_;

@@ -311,6 +311,20 @@ int horizontalScrollRange(HWND listBox) {
     return view->horizontalScrollBar()->maximum();
 }
 
+int topLine(HWND listBox) {
+    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    if (!view) return -1;
+    view->prepareForInput();
+    return view->topRow();
+}
+
+int linesShown(HWND listBox) {
+    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    if (!view) return 0;
+    view->prepareForInput();
+    return view->linesPerPage();
+}
+
 bool horizontalScrollBarShown(HWND listBox) {
     auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
     if (!view) return false;

@@ -113,6 +113,9 @@ bool fontHandleValid(HFONT font);       // made and not deleted
 // the bar is shown once the list is on screen.
 int horizontalScrollRange(HWND listBox);
 bool horizontalScrollBarShown(HWND listBox);
+// The first line a list shows, and how many lines it shows whole.
+int topLine(HWND listBox);
+int linesShown(HWND listBox);
 
 // The help viewer's window.
 struct HelpViewerView {

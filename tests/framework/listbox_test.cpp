@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -325,6 +326,51 @@ TEST_F(Layer, KeysReachTheListsResponseBeforeItsOwnHandling) {
     seams::pressKey(frame->HWindow, VK_F1);
     EXPECT_TRUE(sequenceIs(take(), {"frame key 112"}));
     EXPECT_TRUE(frame->commands.empty());   // "\tF1" is only the menu's shortcut text
+}
+
+TEST_F(Layer, PagesAndEndsMoveTheSelectionAndKeepItInView) {
+    Frame* frame = makeFrame();
+    auto* window = make<ListWindow>(journal, frame);
+    TListBox& list = *window->list;
+    constexpr int kLines = 100;
+    for (int i = 0; i < kLines; ++i) {
+        char line[8];
+        std::snprintf(line, sizeof line, "L%03d", i);
+        list.AddString(line);
+    }
+    SetFocus(list.HWindow);
+    const HWND handle = list.HWindow;
+    const int page = seams::linesShown(handle);
+    ASSERT_GE(page, 3);
+    struct Case {
+        int from;
+        WPARAM key;
+        int to;
+    };
+    // A page moves by the lines shown less one, as far as the list goes.
+    const Case cases[] = {
+        {0, VK_NEXT, page - 1},  {kLines - 3, VK_NEXT, kLines - 1}, {50, VK_PRIOR, 50 - page + 1},
+        {3, VK_PRIOR, 0},        {0, VK_END, kLines - 1},           {60, VK_HOME, 0},
+        {kLines - 1, VK_DOWN, kLines - 1}, {0, VK_UP, 0},           {40, VK_DOWN, 41},
+        {40, VK_RIGHT, 40},      {40, VK_LEFT, 40},
+    };
+    for (const Case& c : cases) {
+        list.SetSelIndex(c.from);
+        seams::pressKey(handle, c.key);
+        EXPECT_EQ(list.GetSelIndex(), c.to) << c.from << " key " << c.key;
+        const int top = seams::topLine(handle);
+        EXPECT_LE(top, c.to) << c.from << " key " << c.key;
+        EXPECT_LT(c.to, top + page) << c.from << " key " << c.key;
+    }
+    // At the end the last line is at the bottom; a click there takes the line under it.
+    list.SetSelIndex(0);
+    seams::pressKey(handle, VK_END);
+    EXPECT_EQ(seams::topLine(handle), kLines - page);
+    seams::doubleClickLine(handle, kLines - 2);
+    EXPECT_EQ(list.GetSelIndex(), kLines - 2);
+    char buffer[8];
+    list.GetSelString(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "L098");
 }
 
 TEST_F(Layer, TheHorizontalExtentSetsTheScrollRangeOfListsWithTheBar) {
