@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,10 +72,18 @@ public:
         void finish() {   // returns once every line is in place
             if (merger_.joinable()) merger_.join();
         }
+        // Returns once the lines from the first up to `line` are in place,
+        // and they may be read; the first lines come in place well before
+        // the last, so that the top of a list is shown while the rest fills.
+        void waitFor(std::size_t line) const {
+            while (inPlace_.load(std::memory_order_acquire) <= line) std::this_thread::yield();
+        }
 
     private:
         friend class LineBatch;
         Filling() = default;
+        // The lines in place from the first on; all of them once it holds SIZE_MAX.
+        std::atomic<std::size_t> inPlace_{0};
         std::thread merger_;
     };
     // Every line, in the batch's order, into the empty array `into`, sized

@@ -149,10 +149,17 @@ QModelIndex LineModel::index(int row, int column, const QModelIndex& parent) con
     return createIndex(row, column);
 }
 
-// Only the lines on screen are asked for, so only they are decoded.
+// Only the lines on screen are asked for, so only they are decoded. While a
+// batch is still being merged into place, a line is shown as soon as it and
+// those before it are there: the top of a new list is painted while the rest
+// fills.
 QVariant LineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(lines_.size())) return {};
     if (role != Qt::DisplayRole) return {};
-    settle();
+    if (filling_ && pending_.empty()) {
+        filling_->waitFor(std::size_t(index.row()));
+    } else {
+        settle();
+    }
     return layer::displayText(text(lines_[std::size_t(index.row())]));
 }

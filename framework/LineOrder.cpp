@@ -237,22 +237,43 @@ struct Piece {
     const Line* end;
 };
 
-void mergePieces(std::vector<Piece> pieces, Line* out) {
-    std::erase_if(pieces, [](const Piece& p) { return p.at == p.end; });
-    // A heap of the pieces by their first lines, the smallest on top.
-    const auto later = [](const Piece& a, const Piece& b) { return LineOrder::before(*b.at, *a.at); };
-    std::make_heap(pieces.begin(), pieces.end(), later);
-    while (pieces.size() > 1) {
-        std::pop_heap(pieces.begin(), pieces.end(), later);
-        Piece& least = pieces.back();
-        *out++ = *least.at++;
-        if (least.at == least.end) {
-            pieces.pop_back();
+// `inPlace`, when given, is told every so often how many lines are in place.
+void mergePieces(std::vector<Piece> pieces, Line* out, std::atomic<std::size_t>* inPlace = nullptr) {
+    constexpr std::size_t kToldEvery = 64;
+    Line* const first = out;
+    std::size_t untold = kToldEvery;
+    // A heap of the pieces by their first lines, the smallest on top; each
+    // keeps the first number of its first line's key beside it, which mostly
+    // decides without reading the line.
+    struct Head {
+        std::uint64_t key;
+        Piece piece;
+    };
+    std::vector<Head> heads;
+    for (const Piece& p : pieces)
+        if (p.at != p.end) heads.push_back({p.at->key[0], p});
+    const auto later = [](const Head& a, const Head& b) {
+        if (a.key != b.key) return a.key > b.key;
+        return LineOrder::before(*b.piece.at, *a.piece.at);
+    };
+    std::make_heap(heads.begin(), heads.end(), later);
+    while (heads.size() > 1) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        Head& least = heads.back();
+        *out++ = *least.piece.at++;
+        if (inPlace && --untold == 0) {
+            inPlace->store(std::size_t(out - first), std::memory_order_release);
+            untold = kToldEvery;
+        }
+        if (least.piece.at == least.piece.end) {
+            heads.pop_back();
         } else {
-            std::push_heap(pieces.begin(), pieces.end(), later);
+            least.key = least.piece.at->key[0];
+            std::push_heap(heads.begin(), heads.end(), later);
         }
     }
-    if (!pieces.empty()) out = std::copy(pieces[0].at, pieces[0].end, out);
+    if (!heads.empty()) out = std::copy(heads[0].piece.at, heads[0].piece.end, out);
+    if (inPlace) inPlace->store(std::size_t(out - first), std::memory_order_release);
 }
 
 }  // namespace
@@ -260,7 +281,8 @@ void mergePieces(std::vector<Piece> pieces, Line* out) {
 // The lines are cut into stretches at splitting lines sampled from every
 // run; each stretch is merged from its part of every run on a thread of its
 // own, into its own place in the result.
-void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* out) {
+void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* out,
+                          std::atomic<std::size_t>* inPlace) {
     std::erase_if(runs, [](const LineBatch::Lines& run) { return run.empty(); });
     if (runs.empty()) return;
     if (runs.size() == 1) {
@@ -302,7 +324,7 @@ void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* 
         std::vector<Piece> pieces;
         for (std::size_t r = 0; r < n; ++r)
             pieces.push_back({runs[r].data() + bounds[s * n + r], runs[r].data() + bounds[(s + 1) * n + r]});
-        mergePieces(std::move(pieces), out + place[s]);
+        mergePieces(std::move(pieces), out + place[s], s == 0 ? inPlace : nullptr);
     });
     runs.clear();
 }

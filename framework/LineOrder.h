@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -19,8 +20,11 @@ public:
     // Sorts a long array in ranges side by side.
     static void sortSideBySide(LineBatch::Lines& lines);
     // The lines of arrays each in order, all in order, written from `out` on;
-    // the arrays are left empty.
-    static void mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* out);
+    // the arrays are left empty. `inPlace`, when given, counts the lines in
+    // place from `out` on as they are merged (at least; the whole count is
+    // stored only once they are all there).
+    static void mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* out,
+                          std::atomic<std::size_t>* inPlace = nullptr);
 
     // Runs work(0) to work(n - 1) side by side: work(0) on this thread, each
     // other on a thread of its own, or here too when no thread is to be had.

@@ -96,6 +96,11 @@ TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
             LineBatch batch(order);
             for (const std::string& line : lines) batch.add(line);
             EXPECT_EQ(borrowing->list->AddLines(batch), count);
+            // What is shown first, while the rest of a batch sorted ahead may
+            // still be merging, is already in its place.
+            for (const int line : {0, 1, 2, count / 2, count - 1})
+                EXPECT_EQ(seams::shownLine(borrowing->list->HWindow, line), seams::shownLine(window->list->HWindow, line))
+                    << count << ", line " << line;
             EXPECT_EQ(linesOf(*borrowing->list), expected) << count << ", borrowed, sorted ahead " << batch.inOrder();
         }
         // Cleared, or gone, while a batch sorted ahead may still be merging into it.
