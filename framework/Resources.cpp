@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <strings.h>
 #include <type_traits>
 #include <utility>
@@ -127,12 +128,20 @@ const AcceleratorTemplate* AcceleratorsOf(HACCEL table) {
 
 RECT DialogUnitsToPixels(const DialogTemplate& dialog, int x, int y, int cx, int cy) {
     layer::ensureWindowSystem();
-    QFontMetrics fm(layer::templateFont(dialog));
     // The base units: the average width of the letters and the height of the
     // dialog's font; a dialog unit is a quarter of the one, an eighth of the other.
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    int baseX = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
-    int baseY = fm.height();
+    // Asked for every control of every dialog made; the font they come from is
+    // looked up among the installed ones, so they are worked out once for each.
+    static std::map<std::pair<std::string, int>, std::pair<int, int>> baseUnits;
+    const std::pair<std::string, int> font(dialog.faceName ? dialog.faceName : "", dialog.pointSize);
+    auto known = baseUnits.find(font);
+    if (known == baseUnits.end()) {
+        QFontMetrics fm(layer::templateFont(dialog));
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        known = baseUnits.emplace(font, std::make_pair((fm.horizontalAdvance(letters) / 26 + 1) / 2, fm.height())).first;
+    }
+    const int baseX = known->second.first;
+    const int baseY = known->second.second;
     RECT r;
     r.left = mapUnits(x, baseX, 4);
     r.top = mapUnits(y, baseY, 8);

@@ -1,4 +1,5 @@
 #include "ProgressBox.h"
+#include <algorithm>
 
 void ProgressBox::attach(HWND box) {
     box_ = box;
@@ -11,12 +12,20 @@ void ProgressBox::attach(HWND box) {
 void ProgressBox::setItemText(int id, const char* text) {
     if (stale_ && id != waitingId_) writeWaiting();   // another control's text is not lost
     waitingId_ = id;
-    waitingText_.assign(text ? text : "");
+    if (!text) text = "";
+    std::size_t n = 0;
+    while (n < shortText_.size() && text[n] != '\0') ++n;
+    isShort_ = n < shortText_.size();
+    if (isShort_) {
+        std::copy(text, text + n + 1, shortText_.begin());
+    } else {
+        waitingText_.assign(text);
+    }
     stale_ = true;
 }
 
 void ProgressBox::writeWaiting() {
-    SetDlgItemText(box_, waitingId_, waitingText_.c_str());
+    SetDlgItemText(box_, waitingId_, isShort_ ? shortText_.data() : waitingText_.c_str());
 }
 
 void ProgressBox::repaintNow() {

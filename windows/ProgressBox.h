@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/Win.h"
 #include "catalog/ProgressView.h"
+#include <array>
 #include <string>
 
 // What the index build writes into the "Building index" box. The count goes
@@ -33,5 +34,9 @@ private:
     DWORD lastPaint_ = 0;
     int repaints_ = 0;
     int waitingId_ = 0;             // the control whose text waits for the repaint
+    // The text waiting: a short one (the running count) in room of its own,
+    // since it is written after every entry; a longer one in the string.
+    std::array<char, 32> shortText_{};
+    bool isShort_ = true;
     std::string waitingText_;
 };

@@ -61,6 +61,16 @@ TEST_F(CatalogWndTest, TheProgressBoxShowsTheLastCountAndRepaintsSparingly) {
     GetDlgItemText(box, 8019, count, sizeof count);
     EXPECT_STREQ(count, "49");
     EXPECT_EQ(shown->progress().repaints(), 2);   // the first count, and the last
+    // Texts longer than a count are shown whole too, and a short one after them.
+    ProgressBox writer;
+    writer.attach(box);
+    for (const std::string text : {std::string(31, 'x'), std::string(32, 'y'), std::string(200, 'z'), std::string("7")}) {
+        writer.setItemText(8019, text.c_str());
+        writer.flush();
+        char shownText[256] = {};
+        GetDlgItemText(box, 8019, shownText, sizeof shownText);
+        EXPECT_EQ(shownText, text);
+    }
 
     seams::runPending();
     EXPECT_FALSE(IsWindow(box));
