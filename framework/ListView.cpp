@@ -54,11 +54,16 @@ int ListView::linesPerPage() const { return viewport()->height() / rowHeight(); 
 
 int ListView::topRow() const { return verticalScrollBar()->value(); }
 
+std::pair<int, int> ListView::rowsCrossing(int top, int bottom) const {
+    const int height = rowHeight();
+    const int from = top + verticalOffset(), to = bottom + verticalOffset();
+    if (to < 0) return {0, -1};
+    return {std::max(from, 0) / height, std::min(to / height, model_->rowCount() - 1)};
+}
+
 int ListView::rowAtHeight(int y) const {
-    const int contentY = y + verticalOffset();
-    if (contentY < 0) return -1;
-    const int row = contentY / rowHeight();
-    return row < model_->rowCount() ? row : -1;
+    const auto [first, last] = rowsCrossing(y, y);
+    return first <= last ? first : -1;
 }
 
 QRect ListView::visualRect(const QModelIndex& index) const {
@@ -153,11 +158,9 @@ void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
     int first = rowAtHeight(rect.top()), last = rowAtHeight(rect.bottom());
     if (state() == DragSelectingState) {
         // Every line the rectangle touches.
-        const int height = rowHeight();
-        const int top = std::max(rect.top() + verticalOffset(), 0) / height;
-        const int bottom = std::min((rect.bottom() + verticalOffset()) / height, model_->rowCount() - 1);
-        first = top <= bottom && rect.bottom() >= -verticalOffset() ? top : -1;
-        last = first < 0 ? -1 : bottom;
+        const auto [top, bottom] = rowsCrossing(rect.top(), rect.bottom());
+        first = top <= bottom ? top : -1;
+        last = top <= bottom ? bottom : -1;
     }
     if (first >= 0 && last >= 0) {
         if (first > last) std::swap(first, last);
@@ -196,10 +199,7 @@ void ListView::paintEvent(QPaintEvent* event) {
     initViewItemOption(&option);
     QPainter painter(viewport());
 
-    const int height = rowHeight();
-    const QRect area = event->rect();
-    const int first = std::max(area.top() + verticalOffset(), 0) / height;
-    const int last = std::min((area.bottom() + verticalOffset()) / height, count - 1);
+    const auto [first, last] = rowsCrossing(event->rect().top(), event->rect().bottom());
     const QModelIndex current = currentIndex();
     const QItemSelectionModel* selections = selectionModel();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();

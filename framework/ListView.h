@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractItemView>
+#include <utility>
 
 class LineModel;
 
@@ -50,6 +51,9 @@ protected:
 private:
     int rowHeight() const;
     int lineWidth() const;      // the extent, or the viewport's width when wider
+    // The first and last lines that the viewport's heights from top to
+    // bottom cross; none when the first is after the last.
+    std::pair<int, int> rowsCrossing(int top, int bottom) const;
     int rowAtHeight(int y) const;   // the line at y in the viewport, or -1
 
     LineModel* model_;
