@@ -94,11 +94,11 @@ void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const QRect rect = visualRect(index);
     if (!rect.isValid()) return;
     const QRect area = viewport()->rect();
-    if (hint == EnsureVisible && area.contains(rect)) {
-        viewport()->update(rect);
-        return;
-    }
     if (hint == EnsureVisible) {
+        if (area.contains(rect)) {
+            viewport()->update(rect);
+            return;
+        }
         if (rect.top() < area.top())
             hint = PositionAtTop;
         else if (rect.bottom() > area.bottom())

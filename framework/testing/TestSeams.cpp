@@ -38,6 +38,13 @@ namespace {
 
 TestDriver::State& seamState() { return TestDriver::installed().state; }
 
+// A list box's view, merged and laid out as it is before it takes input.
+ListView* preparedList(HWND listBox) {
+    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    if (view) view->prepareForInput();
+    return view;
+}
+
 }  // namespace
 
 void answerBoxes(BoxAnswer answer) { seamState().boxAnswer = std::move(answer); }
@@ -106,9 +113,8 @@ void typeKey(WPARAM virtualKey, unsigned modifiers) {
 }
 
 void doubleClickLine(HWND listBox, int index) {
-    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    ListView* view = preparedList(listBox);
     if (!view) return;
-    view->prepareForInput();
     QModelIndex item = view->model()->index(index, 0);
     if (!item.isValid()) return;
     view->scrollTo(item);
@@ -305,30 +311,26 @@ FontView fontOf(HWND window) {
 bool fontHandleValid(HFONT font) { return layer::fontHandleValid(font); }
 
 int horizontalScrollRange(HWND listBox) {
-    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    ListView* view = preparedList(listBox);
     if (!view) return 0;
-    view->prepareForInput();
     return view->horizontalScrollBar()->maximum();
 }
 
 int topLine(HWND listBox) {
-    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    ListView* view = preparedList(listBox);
     if (!view) return -1;
-    view->prepareForInput();
     return view->topRow();
 }
 
 int linesShown(HWND listBox) {
-    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    ListView* view = preparedList(listBox);
     if (!view) return 0;
-    view->prepareForInput();
     return view->linesPerPage();
 }
 
 bool horizontalScrollBarShown(HWND listBox) {
-    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    ListView* view = preparedList(listBox);
     if (!view) return false;
-    view->prepareForInput();
     return view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
            view->horizontalScrollBar()->maximum() > 0;
 }
