@@ -1,13 +1,17 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "search/Query.h"
 #include "search/SearchIndex.h"
+#include "support/DisplayText.h"
 #include "support/HomePath.h"
 #include "support/PrivateProfile.h"
 
@@ -27,12 +31,16 @@ constexpr const char* kUsage =
     "Without options the viewer starts and opens the catalogs named.\n"
     "--find prints the entries of every catalog of the catalogs directory that\n"
     "match QUERY, one a line: catalog path, catalog title, file name, title,\n"
-    "upload date, download count and total bytes, separated by tabs (with\n"
-    "--json one JSON object a line). QUERY holds words (the last one may be\n"
-    "the start of a word), \"a phrase\", -word to leave out, title: file: kw:\n"
-    "desc: owner: before a word, after:1993-01-31 before:1994 count>100\n"
-    "bytes<50000. Exit status 0 when something matched, 1 when nothing did,\n"
-    "2 on an error.\n"
+    "upload date, download count and total bytes, separated by tabs; a tab,\n"
+    "line feed, carriage return or backslash inside a value is written \\t, \\n,\n"
+    "\\r or \\\\. With --json, one JSON object a line: path, catalog, file, title,\n"
+    "date, downloads and bytes, the last two numbers (null where the catalog's\n"
+    "text is no number); a path that is not UTF-8 is given as the viewer shows\n"
+    "it, with its bytes in base64 as path_bytes.\n"
+    "QUERY holds words (the last one may be the start of a word), \"a phrase\",\n"
+    "-word to leave out, title: file: kw: desc: owner: before a word,\n"
+    "after:1993-01-31 before:1994 count>100 bytes<50000. Exit status 0 when\n"
+    "something matched, 1 when nothing did, 2 on an error.\n"
     "--reindex builds the search index of the catalogs directory anew.\n"
     "--catdir names the catalogs directory; without it the one set in the viewer.\n";
 
@@ -146,22 +154,36 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
     return true;
 }
 
-// A value on one line: a tab or line end inside it as a blank, blanks around it dropped.
-std::string oneLine(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    const std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+// A TSV field: a tab, line end or backslash in it escaped as \\t \\n \\r \\\\, so
+// that a path holding one still names its file and a line stays one entry.
+std::string tsvField(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out;
 }
 
-std::string json(const std::string& text) {
+// A JSON string of UTF-8 text; bytes that are not UTF-8 are read as the
+// display reads them, so the line is always valid JSON.
+std::string jsonString(const std::string& bytes) {
+    const std::string text = isValidUtf8(bytes) ? bytes : displayUtf8(bytes);
     std::string out = "\"";
+    out.reserve(text.size() + 2);
     for (const char c : text) {
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     static const char hex[] = "0123456789abcdef";
@@ -176,18 +198,41 @@ std::string json(const std::string& text) {
     return out + "\"";
 }
 
+std::string base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? digits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+// A catalog's count or size as a JSON number, null where its text is none.
+std::string jsonNumber(const std::string& text) {
+    const std::optional<long long> number = search::catalogNumber(text);
+    return number ? std::to_string(*number) : "null";
+}
+
 void print(std::ostream& out, const search::Hit& hit, bool asJson) {
-    const std::string values[] = {hit.catalogPath, hit.catalogTitle, hit.file,     hit.title,
-                                  hit.date,        hit.downloads,    hit.bytes};
     if (asJson) {
-        static constexpr const char* kNames[] = {"path", "catalog", "file", "title", "date", "downloads", "bytes"};
-        out << "{";
-        for (int i = 0; i < 7; ++i) out << (i ? ", " : "") << json(kNames[i]) << ": " << json(oneLine(values[i]));
-        out << "}\n";
+        // A path that is not UTF-8 is also given byte for byte, in base64, so
+        // that a script can still open the file.
+        out << "{\"path\": " << jsonString(hit.catalogPath);
+        if (!isValidUtf8(hit.catalogPath)) out << ", \"path_bytes\": \"" << base64(hit.catalogPath) << '"';
+        out << ", \"catalog\": " << jsonString(hit.catalogTitle) << ", \"file\": " << jsonString(hit.file)
+            << ", \"title\": " << jsonString(hit.title) << ", \"date\": " << jsonString(hit.date)
+            << ", \"downloads\": " << jsonNumber(hit.downloads) << ", \"bytes\": " << jsonNumber(hit.bytes)
+            << "}\n";
         return;
     }
-    for (int i = 0; i < 7; ++i) out << (i ? "\t" : "") << oneLine(values[i]);
-    out << "\n";
+    out << tsvField(hit.catalogPath) << '\t' << tsvField(hit.catalogTitle) << '\t' << tsvField(hit.file) << '\t'
+        << tsvField(hit.title) << '\t' << tsvField(hit.date) << '\t' << tsvField(hit.downloads) << '\t'
+        << tsvField(hit.bytes) << '\n';
 }
 
 // The catalogs directory: --catdir, else the viewer's setting; "" after a

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(CommandLine, FindPrintsOneMatchALineInTheOrderAsked) {
-    const std::string gif = cats + "TOOLS.CAT\tHandy Tools\tGIFVU32.ZIP\tGIF viewer for Windows\t03-Mar-93\t12\t24576\n";
+    const std::string gif = cats + "TOOLS.CAT\tHandy Tools\tGIFVU32.ZIP\tGIF viewer\\tfor Windows\t03-Mar-93\t12\t24576\n";
     const std::string zmodem = cats + "TOOLS.CAT\tHandy Tools\tZMODEM.ARC\tZmodem driver\t15-Jun-94\t300\t1024\n";
     const struct {
         std::vector<std::string> arguments;
@@ -69,7 +69,7 @@ TEST_F(CommandLine, FindPrintsOneMatchALineInTheOrderAsked) {
         {{"--find", "gif", "--catdir", cats}, gif + zmodem},
         {{"--find", "gif", "--catdir", cats, "--json", "--sort", "date", "--limit", "1"},
          "{\"path\": \"" + cats + "TOOLS.CAT\", \"catalog\": \"Handy Tools\", \"file\": \"ZMODEM.ARC\", "
-         "\"title\": \"Zmodem driver\", \"date\": \"15-Jun-94\", \"downloads\": \"300\", \"bytes\": \"1024\"}\n"},
+         "\"title\": \"Zmodem driver\", \"date\": \"15-Jun-94\", \"downloads\": 300, \"bytes\": 1024}\n"},
     };
     for (const auto& c : cases) {
         const Run r = run(c.arguments);
@@ -87,7 +87,7 @@ TEST_F(CommandLine, JsonEscapesWhatItMust) {
     const Run r = run({"--find", "oddity", "--catdir", cats, "--json"});
     EXPECT_EQ(r.out, "{\"path\": \"" + cats + "ODD.CAT\", \"catalog\": \"Back\\\\slash \\\"quoted\\\"\", "
                      "\"file\": \"ODD.TXT\", \"title\": \"say \\\"hi\\\" \\\\ now\", \"date\": \"01-Jan-90\", "
-                     "\"downloads\": \"1\", \"bytes\": \"1\"}\n");
+                     "\"downloads\": 1, \"bytes\": 1}\n");
 }
 
 TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
