@@ -314,3 +314,34 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     out.flush();
     return results.hits.empty() ? 1 : 0;
 }
+
+std::string unknownStartOption(int argc, char** argv) {
+    // The window system's options, as Qt and its X11 platform read them: with
+    // one dash or two, a value as the next argument, or with "=" for a few.
+    static constexpr std::string_view kWithValue[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowicon",
+        "qwindowtitle", "session",        "display",       "geometry", "title",          "icon",
+        "name",     "visual",             "style",         "stylesheet"};
+    static constexpr std::string_view kWithEquals[] = {"style", "stylesheet", "qmljsdebugger", "dialogs",
+                                                       "fontengine"};
+    static constexpr std::string_view kFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "testability"};
+    auto among = [](std::string_view name, const auto& names) {
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    };
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") break;
+        if (argument.size() < 2 || argument[0] != '-') continue;
+        std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
+        if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+            if (among(name.substr(0, equals), kWithEquals)) continue;
+        } else if (among(name, kWithValue)) {
+            ++i;
+            continue;
+        } else if (among(name, kFlags)) {
+            continue;
+        }
+        return std::string(argument);
+    }
+    return {};
+}

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     bool handled = false;
     const int status = runCommandLine(argc, argv, handled);
     if (handled) return status;
+    if (const std::string unknown = unknownStartOption(argc, argv); !unknown.empty()) {
+        std::fprintf(stderr, "morlevix: unknown option: %s\nTry 'morlevix --help'.\n", unknown.c_str());
+        return 2;
+    }
     InitWindowSystem(argc, argv);
     const StartArguments start = startArguments(ProgramArguments());
     if (!start.unknownOption.empty()) {

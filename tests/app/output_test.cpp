@@ -347,4 +347,39 @@ TEST_F(FindOutput, TextsAndNumbersReadBackAsTheCatalogHasThem) {
     }
 }
 
+// Which argument of a start with windows is an option nobody takes: the
+// window system's own options with their values pass, in each of their forms.
+TEST(StartOptions, OnlyWhatNobodyTakesIsUnknown) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string unknown;
+    } cases[] = {
+        {{}, ""},
+        {{"A.CAT", "-", "B.CAT"}, ""},
+        {{"-platform", "offscreen", "-style", "fusion", "-reverse", "A.CAT"}, ""},
+        {{"--platform", "offscreen", "--style=fusion", "-stylesheet=x.qss", "-qmljsdebugger=port:1"}, ""},
+        {{"-display", ":0", "-geometry", "10x10", "-title", "t", "-name", "n", "-widgetcount"}, ""},
+        // A value that looks like an option is still the value.
+        {{"-style", "-reverse", "-qwindowtitle", "--fnd"}, ""},
+        {{"--", "-x", "--fnd"}, ""},
+        {{"-x"}, "-x"},
+        {{"A.CAT", "--fnd", "-y"}, "--fnd"},
+        {{"-platform=offscreen"}, "-platform=offscreen"},
+        {{"-reverse=yes"}, "-reverse=yes"},
+        {{"-styles", "fusion"}, "-styles"},
+        {{"---style", "fusion"}, "---style"},
+        // A value missing at the end takes nothing with it.
+        {{"A.CAT", "-style"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "morlevix");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(unknownStartOption(static_cast<int>(arguments.size()), argv.data()), c.unknown)
+            << testing::PrintToString(c.arguments);
+    }
+}
+
 }  // namespace
