@@ -305,7 +305,11 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
             << (entries == 1 ? " entry" : " entries") << " indexed\n";
         return 0;
     }
-    const search::Results results = index.find(*options.find, options.order, options.reverse, options.limit);
+    // With a limit, the first results only: nothing here prints the count,
+    // and counting every match of a common word costs more than finding them.
+    const search::Results results =
+        options.limit >= 0 ? index.firstResults(*options.find, options.order, options.reverse, options.limit)
+                           : index.find(*options.find, options.order, options.reverse, options.limit);
     if (!results.error.empty()) {
         err << "morlevix: the search failed: " << results.error << "\n";
         return 2;
