@@ -1,40 +1,12 @@
 #include <cstdio>
 #include <string>
-#include <vector>
-#include "TViewerApp.h"
 #include "app/CommandLine.h"
-#include "framework/TApplication.h"
-#include "resources/ProgramResources.h"
+#include "app/WindowModule.h"
 
-namespace {
-
-// The command line once the window system has taken its own options: the
-// catalog files it names (every argument that is not an option; after "--"
-// every argument is a file) and the first option nobody knows.
-struct StartArguments {
-    std::vector<std::string> files;
-    std::string unknownOption;
-};
-
-StartArguments startArguments(const std::vector<std::string>& arguments) {
-    StartArguments start;
-    bool options = true;
-    for (const std::string& argument : arguments) {
-        if (options && argument == "--") {
-            options = false;
-        } else if (!options || argument.size() < 2 || argument[0] != '-') {
-            start.files.push_back(argument);
-        } else if (start.unknownOption.empty()) {
-            start.unknownOption = argument;
-        }
-    }
-    return start;
-}
-
-}  // namespace
-
+// The program itself holds no window library: --find, --reindex, --help and
+// --version run without loading one, and a start with windows hands over
+// to the window module.
 int main(int argc, char** argv) {
-    // --find, --reindex, --help and --version need no display.
     bool handled = false;
     const int status = runCommandLine(argc, argv, handled);
     if (handled) return status;
@@ -42,16 +14,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morlevix: unknown option: %s\nTry 'morlevix --help'.\n", unknown.c_str());
         return 2;
     }
-    InitWindowSystem(argc, argv);
-    const StartArguments start = startArguments(ProgramArguments());
-    if (!start.unknownOption.empty()) {
-        std::fprintf(stderr, "morlevix: unknown option: %s\nTry 'morlevix --help'.\n",
-                     start.unknownOption.c_str());
-        return 2;
-    }
-    registerProgramResources();
-    TViewerApp app("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
-    app.openOnStart(start.files);
-    app.Run();
-    return app.Status;
+    return runWindows(argc, argv);
 }
