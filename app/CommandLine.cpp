@@ -154,7 +154,7 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
     return true;
 }
 
-// A TSV field: a tab, line end or backslash in it escaped as \\t \\n \\r \\\\, so
+// A TSV field: a tab, line end or backslash in it escaped as \t \n \r \\, so
 // that a path holding one still names its file and a line stays one entry.
 std::string tsvField(const std::string& text) {
     std::string out;
@@ -174,7 +174,7 @@ std::string tsvField(const std::string& text) {
 // A JSON string of UTF-8 text; bytes that are not UTF-8 are read as the
 // display reads them, so the line is always valid JSON.
 std::string jsonString(const std::string& bytes) {
-    const std::string text = isValidUtf8(bytes) ? bytes : displayUtf8(bytes);
+    const std::string text = displayUtf8(bytes);
     std::string out = "\"";
     out.reserve(text.size() + 2);
     for (const char c : text) {
