@@ -48,6 +48,15 @@ protected:
         return r;
     }
 
+    // A copy of the catalogs folder at a path of more than 255 bytes.
+    std::string longCats() {
+        const std::filesystem::path deep = folder(std::string(150, 'd') + "/" + std::string(150, 'e'));
+        std::filesystem::copy(cats, deep, std::filesystem::copy_options::recursive);
+        const std::string value = deep.string() + "/";
+        EXPECT_GT(value.size(), 255u);
+        return value;
+    }
+
     std::string cats;
 };
 
@@ -103,6 +112,8 @@ TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
         // The catalogs directory of the settings, a leading ~ put as the home.
         {{"--find", "zmodem"}, "CAT", 0, ""},
         {{"--find", "zmodem"}, "HOME", 0, ""},
+        // Longer than the 255 bytes a cut reading kept, which named another folder.
+        {{"--find", "zmodem"}, "LONG", 0, ""},
         {{"--find", "zmodem"}, nullptr, 2, "morlevix: no catalogs directory is defined"},
         {{"--find", "zmodem"}, "EMPTY", 2, "morlevix: no catalogs directory is defined"},
         {{"--find", "zmodem", "--catdir", cats + "missing/"}, nullptr, 2, "morlevix: the catalogs directory is missing"},
@@ -122,6 +133,7 @@ TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
         if (c.settings) {
             const std::string value = std::string(c.settings) == "CAT"    ? cats
                                       : std::string(c.settings) == "HOME" ? "~/cats/"
+                                      : std::string(c.settings) == "LONG" ? longCats()
                                                                           : "";
             if (std::string(c.settings) == "HOME") std::filesystem::copy(cats, home / "cats");
             useCatalogFolder(value);
