@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/CatalogsDirectorySetting.h"
 #include "search/Query.h"
 #include "search/SearchIndex.h"
 #include "support/DisplayText.h"
 #include "support/HomePath.h"
-#include "support/PrivateProfile.h"
 
 #ifndef MORLEVIX_VERSION
 #define MORLEVIX_VERSION "1.0"
@@ -242,9 +242,7 @@ std::string catalogsDirectory(const Options& options, std::ostream& err) {
     if (options.catdir) {
         directory = *options.catdir;
     } else {
-        char text[255];
-        profile::getString("General", "CatDir", "", text, sizeof text, "morlevix.ini");
-        directory = text;
+        directory = catalogsetting::catalogsDirectory();
     }
     if (directory.empty()) {
         err << "morlevix: no catalogs directory is defined (set one in the viewer, or give --catdir DIR)\n";

@@ -1,165 +1,43 @@
 #include "LineModel.h"
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-#include <iterator>
-#include <system_error>
-#include <thread>
 #include "Element.h"
-#include "LineOrder.h"
 
-LineModel::LineModel(bool sorted, QObject* parent) : QAbstractListModel(parent), sorted_(sorted) {}
-
-bool LineModel::lineBefore(std::string_view a, std::string_view b) { return LineOrder::lineBefore(a, b); }
-
-void LineModel::settle() const {
-    if (!filling_) return;
-    filling_->finish();
-    filling_.reset();
-}
-
-// Blocks grow with the list, from a page to a megabyte: a short list costs
-// little room, a long one few allocations.
-const char* LineModel::store(const char* bytes, std::size_t length) {
-    if (length == 0) return "";
-    if (length > room_) {
-        const std::size_t size = std::max(length, std::clamp<std::size_t>(owned_, 4096, std::size_t{1} << 20));
-        blocks_.emplace_back(new char[size]);
-        free_ = blocks_.back().get();
-        room_ = size;
-        owned_ += size;
-    }
-    char* at = free_;
-    std::memcpy(at, bytes, length);
-    free_ += length;
-    room_ -= length;
-    return at;
-}
-
-int LineModel::add(std::string_view line) {
-    settle();
-    const char* bytes = store(line.data(), line.size());
-    pending_.push_back(LineBatch::lineOf(bytes, line.size()));
-    pendingInOrder_ = false;
-    return count() - 1;
-}
-
-// The texts of a long batch usually lie far apart in memory; each is asked
-// for a while before it is read, so that the reads overlap.
-void LineModel::addAll(const char* const* texts, std::size_t n) {
-    constexpr std::size_t kAhead = 48;
-    settle();
-    if (n > 0) pendingInOrder_ = false;
-    pending_.reserve(pending_.size() + n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]);
-        const char* text = texts[i] ? texts[i] : "";
-        const std::size_t length = std::strlen(text);
-        pending_.push_back(LineBatch::lineOf(store(text, length), length));
-    }
-}
-
-void LineModel::addBorrowed(LineBatch& batch) {
-    settle();
-    const bool inOrder = batch.inOrder();
-    if (pending_.empty() && batch.size() > 0) {
-        // The batch's runs are merged while the list goes on.
-        filling_ = batch.fill(pending_);
-        pendingInOrder_ = inOrder;
-        return;
-    }
-    LineBatch::Lines lines = batch.take();
-    if (lines.empty()) return;
-    if (pending_.empty()) {
-        pending_.swap(lines);
-        pendingInOrder_ = inOrder;
-    } else {
-        pending_.insert(pending_.end(), lines.begin(), lines.end());
-        pendingInOrder_ = false;
-    }
-}
+LineModel::LineModel(bool sorted, QObject* parent) : QAbstractListModel(parent), sorted_(sorted), lines_(sorted) {}
 
 void LineModel::clear() {
-    settle();
+    lines_.settle();
     beginResetModel();
-    // The blocks of a long list are given back, not kept for the next fill.
-    std::vector<std::unique_ptr<char[]>>().swap(blocks_);
-    free_ = nullptr;
-    room_ = 0;
-    owned_ = 0;
-    LineBatch::Lines().swap(lines_);
-    LineBatch::Lines().swap(pending_);
-    pendingInOrder_ = false;
+    lines_.clear();
     endResetModel();
 }
 
 int LineModel::merge(int keepRow) {
-    if (pending_.empty()) return keepRow;
-    // Lines merged in order into an empty list are not read here: the view
-    // lays out their rows while the filling goes on.
-    if (!(sorted_ && pendingInOrder_ && lines_.empty())) settle();
+    if (lines_.waiting() == 0) return keepRow;
     if (!sorted_) {
-        int first = int(lines_.size());
-        beginInsertRows(QModelIndex(), first, first + int(pending_.size()) - 1);
-        lines_.insert(lines_.end(), pending_.begin(), pending_.end());
-        pending_.clear();
-        pendingInOrder_ = false;
+        const int first = int(lines_.merged());
+        beginInsertRows(QModelIndex(), first, first + int(lines_.waiting()) - 1);
+        lines_.merge();
         endInsertRows();
         return keepRow;
     }
-    if (!pendingInOrder_) LineOrder::sortSideBySide(pending_);
-    pendingInOrder_ = false;
-    const auto lineOrder = [](const Line& a, const Line& b) { return LineOrder::before(a, b); };
-    int moved = keepRow;
-    if (keepRow >= 0 && keepRow < int(lines_.size())) {
-        // Lines equal to the kept one go after it, as the merge below places them.
-        auto at = std::lower_bound(pending_.begin(), pending_.end(), lines_[std::size_t(keepRow)], lineOrder);
-        moved = keepRow + int(at - pending_.begin());
-    }
     beginResetModel();
-    if (lines_.empty()) {
-        lines_.swap(pending_);
-        pending_.clear();
-        endResetModel();
-        return moved;
-    }
-    LineBatch::Lines merged;
-    merged.reserve(lines_.size() + pending_.size());
-    std::merge(lines_.begin(), lines_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged),
-               lineOrder);
-    lines_.swap(merged);
-    pending_.clear();
+    const int moved = lines_.merge(keepRow);
     endResetModel();
     return moved;
 }
 
-std::optional<std::string_view> LineModel::line(int index) const {
-    if (index < 0 || index >= int(lines_.size())) return std::nullopt;
-    settle();
-    return text(lines_[std::size_t(index)]);
-}
-
 int LineModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(lines_.size());
+    return parent.isValid() ? 0 : int(lines_.merged());
 }
 
 QModelIndex LineModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || row >= int(lines_.size()) || column != 0 || parent.isValid()) return {};
+    if (row < 0 || row >= int(lines_.merged()) || column != 0 || parent.isValid()) return {};
     return createIndex(row, column);
 }
 
-// Only the lines on screen are asked for, so only they are decoded. While a
-// batch is still being merged into place, a line is shown as soon as it and
-// those before it are there: the top of a new list is painted while the rest
-// fills.
+// Only the lines on screen are asked for, so only they are decoded; the top
+// of a new list is painted while the rest fills.
 QVariant LineModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(lines_.size())) return {};
+    if (!index.isValid() || index.row() >= int(lines_.merged())) return {};
     if (role != Qt::DisplayRole) return {};
-    if (filling_ && pending_.empty()) {
-        filling_->waitFor(std::size_t(index.row()));
-    } else {
-        settle();
-    }
-    return layer::displayText(text(lines_[std::size_t(index.row())]));
+    return layer::displayText(lines_.shown(std::size_t(index.row())));
 }

@@ -1,43 +1,25 @@
 #pragma once
 #include <QAbstractListModel>
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
-#include "LineBatch.h"
+#include "lines/LineList.h"
 
-// The lines of a list box. A sorted list orders its lines without regard to
-// ASCII letter case, ties broken by the bytes. Lines added since the last
-// query wait in a batch that is sorted and merged once, so that filling a
-// list of n lines costs O(n log n). A line added as text is copied into
-// blocks the list owns, one after another; a line taken from a LineBatch is
-// read where its gatherer keeps it. The order is kept in small index
-// entries, so that a sort moves no text and a list of many lines costs a few
-// allocations, not one per line.
+// The lines of a list box, as its view asks for them: the view knows the
+// merged lines of the list, and is told of a merge as it happens.
 class LineModel : public QAbstractListModel {
 public:
     explicit LineModel(bool sorted, QObject* parent = nullptr);
 
-    static bool lineBefore(std::string_view a, std::string_view b);
-
-    int add(std::string_view line);   // the index the line takes when merged as the last one
-    // Adds n lines (null ones as empty lines) as add() would, one after another.
-    void addAll(const char* const* texts, std::size_t n);
-    // Takes the batch's lines, in the batch's order, as addAll would take
-    // copies of them, and leaves the batch empty; their bytes must stay until
-    // the list is cleared.
-    void addBorrowed(LineBatch& batch);
+    int add(std::string_view line) { return lines_.add(line); }
+    void addAll(const char* const* texts, std::size_t n) { lines_.addAll(texts, n); }
+    void addBorrowed(LineBatch& batch) { lines_.addBorrowed(batch); }
     void clear();
-    int count() const { return int(lines_.size() + pending_.size()); }
-    bool hasPending() const { return !pending_.empty(); }
-    // Merges the waiting batch; returns where the line at row keepRow went.
+    int count() const { return lines_.count(); }
+    bool hasPending() const { return lines_.waiting() > 0; }
+    // Merges the waiting lines; returns where the line at row keepRow went.
     int merge(int keepRow = -1);
-    // Returns once lines taken from a batch sorted ahead are in place and
-    // their bytes no longer read but by a query.
-    void settle() const;
-    // Among the merged lines; the bytes stay valid until the list is cleared.
-    std::optional<std::string_view> line(int index) const;
+    void settle() const { lines_.settle(); }
+    std::optional<std::string_view> line(int index) const { return lines_.line(index); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // As the base class answers, without asking for the counts, which it
@@ -46,20 +28,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    using Line = LineBatch::Line;
-    const char* store(const char* bytes, std::size_t length);
-    static std::string_view text(const Line& line) { return {line.bytes, line.length}; }
-
     bool sorted_;
-    std::vector<std::unique_ptr<char[]>> blocks_;   // the bytes of the lines added as text
-    char* free_ = nullptr;                           // the unused end of the last block
-    std::size_t room_ = 0;
-    std::size_t owned_ = 0;                          // the bytes of all blocks
-    LineBatch::Lines lines_;       // what the view knows
-    LineBatch::Lines pending_;     // added since the last merge
-    bool pendingInOrder_ = false;  // a batch that came in order, and nothing since
-    // The lines of such a batch still being merged into pending_, or into
-    // lines_ once merged: only their number is known until it has finished.
-    // Declared last, so that it finishes before the arrays go.
-    mutable std::unique_ptr<LineBatch::Filling> filling_;
+    LineList lines_;
 };

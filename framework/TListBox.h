@@ -1,5 +1,5 @@
 #pragma once
-#include "LineBatch.h"
+#include "lines/LineBatch.h"
 #include "TWindow.h"
 
 // A list box: child, visible, group, tab stop, border, vertical scroll bar,

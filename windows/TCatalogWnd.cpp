@@ -9,7 +9,6 @@
 #include "SelectedItem.h"
 #include "TDetailWnd.h"
 
-HFONT TCatalogWnd::listFont = 0;
 TCatalog* TCatalogWnd::requested = nullptr;
 
 namespace {
@@ -79,7 +78,7 @@ void TCatalogWnd::SetupWindow() {
     }
     PostMessage(HWindow, WM_BUILDINDEX, 0, 0);
     SetCaption(catalog->title());
-    listFont = parts_.setUpList(list->HWindow);
+    parts_.setUpList(list->HWindow);
 }
 
 void TCatalogWnd::WMBuildIndex(RTMessage) {

@@ -32,9 +32,6 @@ public:
     TCatalog* catalog;       // not owned; null once the window has closed it
     TCatalogListBox* list;
 
-    // The font made by the catalog window set up last; lists made earlier keep
-    // theirs until their window goes.
-    static HFONT listFont;
     // The catalog asked of the frame whose window has not been constructed yet.
     static TCatalog* requested;
     // The window that shows the catalog, from its construction until it closes

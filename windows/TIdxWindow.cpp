@@ -8,9 +8,9 @@
 #include "framework/TApplication.h"
 #include "catalog/CatalogDirectory.h"
 #include "catalog/CatalogHeader.h"
+#include "catalog/CatalogsDirectorySetting.h"
 #include "support/FileOf.h"
 #include "support/HomePath.h"
-#include "support/PrivateProfile.h"
 #include "HandOver.h"
 #include "ListPlacement.h"
 #include "SelectedItem.h"
@@ -46,9 +46,8 @@ void TIdxWindow::SetupWindow() {
 }
 
 void TIdxWindow::collectCatalogs() {
-    char dirText[255];
-    profile::getString("General", "CatDir", "", dirText, sizeof dirText, "morlevix.ini");
-    if (dirText[0] == '\0') {
+    const std::string dirText = catalogsetting::catalogsDirectory();
+    if (dirText.empty()) {
         BWCCMessageBox(HWindow, "No catalog directory is defined yet", "Collecting catalogs",
                        MB_ICONINFORMATION | MB_OK);
         return;

@@ -61,13 +61,6 @@ void clickColumnHeader(HWND listView, int column) {
     sendClick(header->viewport(), QPoint(x, header->height() / 2), false);
 }
 
-void doubleClickRow(HWND listView, int row) {
-    ReportView* view = reportOf(listView);
-    if (!view) return;
-    QModelIndex item = view->model()->index(row, 0);
-    if (!item.isValid()) return;
-    view->scrollTo(item);
-    sendClick(view->viewport(), view->visualRect(item).center(), true);
-}
+void doubleClickRow(HWND listView, int row) { seams::doubleClickRow(reportOf(listView), row); }
 
 }  // namespace seams

@@ -2,7 +2,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QPointer>
+#include "framework/Element.h"
+#include "framework/ListView.h"
 
 namespace seams {
 
@@ -29,6 +32,20 @@ void sendClick(QWidget* widget, QPoint at, bool twice) {
     send(QEvent::MouseButtonPress, Qt::LeftButton);
     send(QEvent::MouseButtonDblClick, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+void doubleClickRow(QAbstractItemView* view, int row) {
+    if (!view) return;
+    const QModelIndex item = view->model()->index(row, 0);
+    if (!item.isValid()) return;
+    view->scrollTo(item);
+    sendClick(view->viewport(), view->visualRect(item).center(), true);
+}
+
+ListView* preparedList(HWND listBox) {
+    auto* view = dynamic_cast<ListView*>(layer::widgetOf(listBox));
+    if (view) view->prepareForInput();
+    return view;
 }
 
 }  // namespace seams

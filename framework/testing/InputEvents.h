@@ -4,6 +4,10 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include "framework/Win.h"
+
+class ListView;
+class QAbstractItemView;
 
 namespace seams {
 
@@ -14,5 +18,13 @@ void sendKeyEvents(QWidget* widget, int key, Qt::KeyboardModifiers held, const Q
 // window system reports one), in the widget's own coordinates; the events
 // stop once the widget has gone.
 void sendClick(QWidget* widget, QPoint at, bool twice);
+
+// A double click on a row of a list or report, scrolled into view first;
+// nothing when there is no such row.
+void doubleClickRow(QAbstractItemView* view, int row);
+
+// A list box's view, merged and laid out as it is before it takes input
+// (null when the window is no list box): what a click meets and a reading sees.
+ListView* preparedList(HWND listBox);
 
 }  // namespace seams

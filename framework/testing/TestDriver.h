@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "TestSeams.h"
+#include "framework/testing/AnswerSeams.h"
 #include "framework/Driver.h"
 
 // The back end the test library installs in place of the window system's:

@@ -149,6 +149,17 @@ TEST_F(CatalogsDirectory, TheIndexWindowListsTheNewFolderAtOnce) {
     EXPECT_EQ(lines, std::vector<int>{2});
 }
 
+TEST_F(CatalogsDirectory, AStoredFolderLongerThan255BytesIsReadWhole) {
+    // Cut to its first 254 bytes it would name a folder that does not exist.
+    const std::string folder = catalogFolder(std::string(150, 'l') + "/" + std::string(150, 'm'));
+    ASSERT_GT(folder.size(), 255u);
+    useCatalogFolder(folder);
+    const auto shown = runCommand({{nullptr, IDCANCEL}});
+    EXPECT_EQ(record.indexLinesAtSetup, 1);
+    EXPECT_EQ(shown, std::vector<std::string>{folder});
+    EXPECT_TRUE(seams::boxesShown().empty());
+}
+
 TEST_F(CatalogsDirectory, CancelAfterARefusalLeavesTheListAlone) {
     const std::string folder = catalogFolder();
     useCatalogFolder(folder);

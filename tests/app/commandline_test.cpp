@@ -4,23 +4,17 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "tests/common/CatalogText.h"
 #include "tests/common/FolderTest.h"
 
 namespace {
 
-const char* const kTools =
-    "Quorvane Information Service\r\n"
-    "LIB 3  \"Handy Tools\"\r\n\r\n"
-    "[70001,11]\r\n"
-    "GIFVU32.ZIP/Binary   Bytes:  24576, Count:   12, 03-Mar-93\r\n\r\n"
-    "    Title   : GIF viewer\tfor Windows\r\n"
-    "    Keywords: GIF VIEWER\r\n\r\n"
-    "    Shows \"pictures\" in a window.\r\n\r\n"
-    "[70002,22]\r\n"
-    "ZMODEM.ARC/Binary   Bytes:   1024, Count:  300, 15-Jun-94\r\n\r\n"
-    "    Title   : Zmodem driver\r\n"
-    "    Keywords: ZMODEM PROTOCOL GIF\r\n\r\n"
-    "    Resumes broken transfers.\r\n";
+const std::string kTools = fixture::catalogText(
+    "Handy Tools",
+    {{"70001,11", "GIFVU32.ZIP", "GIF viewer\tfor Windows", "GIF VIEWER", {"Shows \"pictures\" in a window."}, "24576", "12"},
+     {"70002,22", "ZMODEM.ARC", "Zmodem driver", "ZMODEM PROTOCOL GIF", {"Resumes broken transfers."}, "1024", "300",
+      "15-Jun-94"}},
+    "Quorvane Information Service");
 
 class CommandLine : public fixture::FolderTest {
 protected:
@@ -46,6 +40,15 @@ protected:
         r.out = out.str();
         r.err = err.str();
         return r;
+    }
+
+    // A copy of the catalogs folder at a path of more than 255 bytes.
+    std::string longCats() {
+        const std::filesystem::path deep = folder(std::string(150, 'd') + "/" + std::string(150, 'e'));
+        std::filesystem::copy(cats, deep, std::filesystem::copy_options::recursive);
+        const std::string value = deep.string() + "/";
+        EXPECT_GT(value.size(), 255u);
+        return value;
     }
 
     std::string cats;
@@ -103,6 +106,8 @@ TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
         // The catalogs directory of the settings, a leading ~ put as the home.
         {{"--find", "zmodem"}, "CAT", 0, ""},
         {{"--find", "zmodem"}, "HOME", 0, ""},
+        // Longer than the 255 bytes a cut reading kept, which named another folder.
+        {{"--find", "zmodem"}, "LONG", 0, ""},
         {{"--find", "zmodem"}, nullptr, 2, "morlevix: no catalogs directory is defined"},
         {{"--find", "zmodem"}, "EMPTY", 2, "morlevix: no catalogs directory is defined"},
         {{"--find", "zmodem", "--catdir", cats + "missing/"}, nullptr, 2, "morlevix: the catalogs directory is missing"},
@@ -122,6 +127,7 @@ TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
         if (c.settings) {
             const std::string value = std::string(c.settings) == "CAT"    ? cats
                                       : std::string(c.settings) == "HOME" ? "~/cats/"
+                                      : std::string(c.settings) == "LONG" ? longCats()
                                                                           : "";
             if (std::string(c.settings) == "HOME") std::filesystem::copy(cats, home / "cats");
             useCatalogFolder(value);
@@ -165,7 +171,7 @@ TEST_F(CommandLine, HelpVersionAndReindex) {
     EXPECT_EQ(r.status, 0);
 
     // A catalog that changed is indexed again before a search, one that went is gone.
-    writeFile(cats + "TOOLS.CAT", std::string(kTools) + "[70003,33]\r\nNEWONE.ZIP/x Bytes: 1, Count: 1, 01-Jan-95\r\n"
+    writeFile(cats + "TOOLS.CAT", kTools + "[70003,33]\r\nNEWONE.ZIP/x Bytes: 1, Count: 1, 01-Jan-95\r\n"
                                                        "    Title   : Brand new\r\n    Keywords: FRESH\r\n");
     r = run({"--find", "fresh", "--catdir", cats});
     EXPECT_EQ(r.status, 0);

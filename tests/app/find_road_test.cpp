@@ -12,6 +12,7 @@
 #include "framework/testing/ControlSeams.h"
 #include "framework/testing/TestSeams.h"
 #include "search/SearchIndex.h"
+#include "tests/common/CatalogText.h"
 #include "tests/common/ProgramTest.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
@@ -23,25 +24,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string entryText(const std::string& owner, const std::string& file, const std::string& title,
-                      const std::string& words) {
-    return "[" + owner + "]\r\n" + file + "/Binary    Bytes:  24576, Count: 112, 03-Mar-93\r\n\r\n" +
-           "    Title   : " + title + "\r\n    Keywords: DISK\r\n\r\n    " + words + "\r\n\r\n";
+fixture::EntryText disk(const std::string& owner, const std::string& file, const std::string& title,
+                       const std::string& words) {
+    return {owner, file, title, "DISK", {words}, "24576", "112"};
 }
 
 // Two entries titled "Disk doctor", told apart by their files and words.
-const std::string kCatalog = "Online library listing, captured 14-Mar-93\r\nLIB 3  \"Disk Utilities\"\r\n\r\n" +
-                             entryText("72105,1234", "DOCTOR.ZIP", "Disk doctor", "Finds lost clusters.") +
-                             entryText("70001,22", "CACHE.ZIP", "Cache tuner", "Tunes the cache.") +
-                             entryText("70002,33", "DOCTOR2.ZIP", "Disk doctor", "Mends bent sectors.");
+const std::string kCatalog = fixture::catalogText(
+    "Disk Utilities",
+    {disk("72105,1234", "DOCTOR.ZIP", "Disk doctor", "Finds lost clusters."),
+     disk("70001,22", "CACHE.ZIP", "Cache tuner", "Tunes the cache."),
+     disk("70002,33", "DOCTOR2.ZIP", "Disk doctor", "Mends bent sectors.")},
+    "Online library listing, captured 14-Mar-93");
 
 class FindRoadTest : public fixture::ProgramTest {
 protected:
     void SetUp() override {
         fixture::ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        cats = folder("cats");
-        useCatalogFolder(cats.string() + "/");
+        cats = catalogsFolder();
         writeFile(cats / "DISK.CAT", kCatalog);
         answerEverything();
         program = std::make_unique<TViewerApp>("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
@@ -146,8 +147,7 @@ TEST_F(FindRoadTest, TheMenuOpensItAndARescanBringsTheIndexUpToDate) {
 
     // Another directory, as the catalogs-directory command leaves it.
     const fs::path other = folder("other");
-    writeFile(other / "GAMES.CAT", "Listing\r\nLIB 5  \"Games\"\r\n\r\n" +
-                                       entryText("1,2", "CHESS.ZIP", "Chess", "A disk game."));
+    writeFile(other / "GAMES.CAT", fixture::catalogText("Games", {disk("1,2", "CHESS.ZIP", "Chess", "A disk game.")}));
     useCatalogFolder(other.string() + "/");
     PostMessage(frame->indexWindow()->HWindow, WM_RESCAN);
     seams::runPending();

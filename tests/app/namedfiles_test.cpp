@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ShellProbe.h"
+#include "tests/common/CatalogText.h"
 #include "windows/TCatalogWnd.h"
 #include "windows/TErrorDialog.h"
 
@@ -15,15 +16,9 @@ using probe::Script;
 namespace fs = std::filesystem;
 
 std::string catalogText(const std::string& title) {
-    return "Captured listing\r\nLIB 7  \"" + title +
-           "\"\r\n\r\n"
-           "[70001,22]\r\n"
-           "CACHE.ZIP/Binary    Bytes:  8192, Count: 9, 05-Mar-93\r\n"
-           "\r\n"
-           "    Title   : Cache tuner\r\n"
-           "    Keywords: CACHE SPEED\r\n"
-           "\r\n"
-           "    Tunes the disk cache.\r\n";
+    return fixture::catalogText(
+        title, {{"70001,22", "CACHE.ZIP", "Cache tuner", "CACHE SPEED", {"Tunes the disk cache."}, "8192", "9", "05-Mar-93"}},
+        "Captured listing");
 }
 
 class NamedFiles : public probe::ShellTest {

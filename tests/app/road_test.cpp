@@ -9,6 +9,7 @@
 #include "app/TMainFrame.h"
 #include "app/TViewerApp.h"
 #include "framework/testing/TestSeams.h"
+#include "tests/common/CatalogText.h"
 #include "tests/common/ProgramTest.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
@@ -17,36 +18,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kCatalog =
-    "Online library listing, captured 14-Mar-93\r\n"
-    "LIB 3  \"Disk Utilities\"\r\n"
-    "\r\n"
-    "[72105,1234]\r\n"
-    "DOCTOR.ZIP/Binary    Bytes:  24576, Count: 112, 03-Mar-93\r\n"
-    "\r\n"
-    "    Title   : Disk doctor\r\n"
-    "    Keywords: DISK REPAIR\r\n"
-    "\r\n"
-    "    Finds lost clusters\r\n"
-    "    and mends them.\r\n"
-    "\r\n"
-    "[70001,22]\r\n"
-    "CACHE.ZIP/Binary    Bytes:  8192, Count: 9, 05-Mar-93\r\n"
-    "\r\n"
-    "    Title   : Cache tuner\r\n"
-    "    Keywords: CACHE SPEED\r\n"
-    "\r\n"
-    "    Tunes the disk cache.\r\n";
+const std::string kCatalog = fixture::catalogText(
+    "Disk Utilities",
+    {{"72105,1234", "DOCTOR.ZIP", "Disk doctor", "DISK REPAIR", {"Finds lost clusters", "and mends them."}, "24576", "112"},
+     {"70001,22", "CACHE.ZIP", "Cache tuner", "CACHE SPEED", {"Tunes the disk cache."}, "8192", "9", "05-Mar-93"}},
+    "Online library listing, captured 14-Mar-93");
 
 class RoadTest : public fixture::ProgramTest {
 protected:
     void SetUp() override {
         fixture::ProgramTest::SetUp();
-        const fs::path cats = folder("cats");
-        useCatalogFolder(cats.string() + "/");
-        writeFile(cats / "DISK.CAT", kCatalog);
+        writeFile(catalogsFolder() / "DISK.CAT", kCatalog);
         answerEverything();
     }
 

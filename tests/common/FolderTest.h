@@ -64,6 +64,13 @@ protected:
         writeSettings("[General]\nCatDir=" + directory + "\n");
     }
 
+    // A folder for the catalogs, made and set in the settings as their directory.
+    std::filesystem::path catalogsFolder(const std::string& name = "cats") {
+        std::filesystem::path made = folder(name);
+        useCatalogFolder(made.string() + "/");
+        return made;
+    }
+
     std::filesystem::path root, config, home, cache;
 
 private:

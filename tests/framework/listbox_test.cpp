@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LayerHarness.h"
+#include "tests/lines/LineFixture.h"
 
 namespace {
 
@@ -53,41 +54,15 @@ TEST_F(Layer, SortedListsIgnoreLetterCaseAndBreakTiesByTheBytes) {
 }
 
 TEST_F(Layer, SortedListsAgreeWithAPlainByteByByteOrder) {
-    // Lines of every length around the word sizes, mixing capitals, small
-    // letters, the signs between them and bytes above 127.
-    auto before = [](const std::string& a, const std::string& b) {
-        auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            unsigned char x = fold(static_cast<unsigned char>(a[i])), y = fold(static_cast<unsigned char>(b[i]));
-            if (x != y) return x < y;
-        }
-        if (a.size() != b.size()) return a.size() < b.size();
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-        return false;
-    };
-    const char alphabet[] = "aAbByYzZ@[_`{~ 09\x7f\x80\xc3\xa9\xff";
-    // Many lines share long beginnings, equal or differing in case only.
-    const std::string kLongPrefixes[] = {"Shareware spreadsheet tools for DOS and ", "SHAREWARE SPREADSHEET TOOLS FOR DOS AND ",
-                                         "Shareware spreadsheet tools for", "Shareware spreadsheet tools fOR DOS and w",
-                                         "Shareware spreadsheet"};
     Frame* frame = makeFrame();
     // A long list is sorted in ranges side by side: its order must be the
     // same, equal lines and lines of one long prefix among them.
     for (const int count : {4000, 60000}) {
-        unsigned seed = 7;
-        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-        std::vector<std::string> lines;
-        for (int i = 0; i < count; ++i) {
-            std::string line = i > 0 && next() % 2 ? lines[next() % lines.size()].substr(0, next() % 18) : "";
-            for (unsigned n = next() % 20; n > 0; --n) line += alphabet[next() % (sizeof alphabet - 1)];
-            if (next() % 3 == 0) line = kLongPrefixes[next() % std::size(kLongPrefixes)] + line;
-            lines.push_back(line);
-        }
+        // Lines of every length around the key's words and past the key.
+        const std::vector<std::string> lines = linetest::mixedLines(std::size_t(count));
         auto* window = make<ListWindow>(journal, frame);
         for (const std::string& line : lines) window->list->AddString(line.c_str());
-        std::vector<std::string> expected = lines;
-        std::stable_sort(expected.begin(), expected.end(), before);
+        const std::vector<std::string> expected = linetest::plainlySorted(lines);
         EXPECT_EQ(linesOf(*window->list), expected) << count;
         // The same lines borrowed in one batch, their keys taken as they come,
         // and in one put in order in runs while it was gathered.

@@ -14,6 +14,7 @@
 #include "framework/TApplication.h"
 #include "framework/TMDIFrame.h"
 #include "framework/testing/TestSeams.h"
+#include "tests/common/CatalogText.h"
 #include "tests/common/ProgramTest.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
@@ -25,29 +26,10 @@ namespace harness {
 
 namespace fs = std::filesystem;
 
-// One entry of a catalog file, as the test writes it.
-struct EntryText {
-    std::string owner;        // without brackets
-    std::string file;
-    std::string title;
-    std::string keywords;
-    std::vector<std::string> description;
-};
+using fixture::catalogText;
+using fixture::EntryText;
 
-// A catalog file with CR LF line ends, laid out like a real capture.
-inline std::string catalogText(const std::string& title, const std::vector<EntryText>& entries) {
-    std::string t = "Library listing, captured for a test\r\nLIB 4  \"" + title + "\"\r\n\r\n";
-    for (const EntryText& e : entries) {
-        t += "[" + e.owner + "]\r\n";
-        t += e.file + "/Binary    Bytes:  1024, Count: 7, 03-Mar-93\r\n\r\n";
-        t += "    Title   : " + e.title + "\r\n";
-        t += "    Keywords: " + e.keywords + "\r\n\r\n";
-        for (const std::string& line : e.description) t += "    " + line + "\r\n";
-        t += "\r\n";
-    }
-    return t;
-}
-
+// An entry of that title with an owner and a file of its own.
 inline EntryText entry(const std::string& title, std::vector<std::string> description = {"Text."}) {
     static int serial = 0;
     ++serial;
@@ -55,7 +37,6 @@ inline EntryText entry(const std::string& title, std::vector<std::string> descri
     e.owner = "7000," + std::to_string(serial);
     e.file = "F" + std::to_string(serial) + ".ZIP";
     e.title = title;
-    e.keywords = "TEST";
     e.description = std::move(description);
     return e;
 }
@@ -98,8 +79,7 @@ protected:
     void SetUp() override {
         fixture::ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        cats = folder("cats");
-        useCatalogFolder(cats.string() + "/");
+        cats = catalogsFolder();
         seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
         seams::answerDialogs([this](TWindowsObject& dialog) {
             DialogRecord record;

@@ -64,7 +64,7 @@ TEST_F(CatalogWndTest, TheProgressBoxShowsTheLastCountAndRepaintsSparingly) {
     // Texts longer than a count are shown whole too, and a short one after them.
     ProgressBox writer;
     writer.attach(box);
-    for (const std::string text : {std::string(31, 'x'), std::string(32, 'y'), std::string(200, 'z'), std::string("7")}) {
+    for (const std::string& text : {std::string(31, 'x'), std::string(32, 'y'), std::string(200, 'z'), std::string("7")}) {
         writer.setItemText(8019, text.c_str());
         writer.flush();
         char shownText[256] = {};
@@ -302,29 +302,35 @@ TEST_F(CatalogWndTest, AFontStaysAliveWhileAListUsesIt) {
     write("A.CAT", catalogText("Alpha", {entry("a")}));
     write("B.CAT", catalogText("Beta", {entry("b")}));
     start();
+    const auto same = [](const seams::FontView& a, const seams::FontView& b) {
+        return a.family == b.family && a.pixelHeight == b.pixelHeight && a.bold == b.bold &&
+               a.fixedPitch == b.fixedPitch;
+    };
     TCatalogWnd* alpha = openCatalog("Alpha");
     ASSERT_NE(alpha, nullptr);
     const HFONT first = alpha->font();
     ASSERT_NE(first, HFONT(0));
-    EXPECT_EQ(TCatalogWnd::listFont, first);
+    // Catalog data stands in columns: a bold face of fixed pitch, 14 pixels high.
+    const seams::FontView shown = seams::fontOf(alpha->list->HWindow);
+    EXPECT_TRUE(shown.fixedPitch) << shown.family;
+    EXPECT_TRUE(shown.bold) << shown.family;
+    EXPECT_EQ(shown.pixelHeight, 14);
 
     TCatalogWnd* beta = openCatalog("Beta");
     ASSERT_NE(beta, nullptr);
     const HFONT second = beta->font();
-    EXPECT_EQ(TCatalogWnd::listFont, second);
-    EXPECT_EQ(ListFont::uses(first), 1);   // replaced, but Alpha's list still shows it
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ListFont::uses(first), 1);   // a font of its own for Beta; Alpha's list still shows its one
+    EXPECT_TRUE(same(seams::fontOf(alpha->list->HWindow), shown));
+    EXPECT_TRUE(same(seams::fontOf(beta->list->HWindow), shown));
 
     PostMessage(alpha->HWindow, WM_CLOSE);
     seams::runPending();
     EXPECT_EQ(ListFont::uses(first), 0);
+    EXPECT_FALSE(seams::fontHandleValid(first));
     EXPECT_EQ(ListFont::uses(second), 1);
-
-    const LOGFONT request = ListFont::request(0);
-    EXPECT_STREQ(request.lfFaceName, "Courier Bold (True Type)");
-    EXPECT_EQ(request.lfHeight, 14);
-    EXPECT_EQ(request.lfWidth, 5);
-    EXPECT_EQ(request.lfPitchAndFamily, 0);
-    EXPECT_EQ(ListFont::request(FF_SWISS).lfPitchAndFamily, FF_SWISS);
+    EXPECT_TRUE(seams::fontHandleValid(second));
+    EXPECT_TRUE(same(seams::fontOf(beta->list->HWindow), shown));
 }
 
 }  // namespace

@@ -1,24 +1,42 @@
 // Where the program's dialogs stand: at their templates' places, counted in
-// dialog units from the client area of the window they belong to.
+// dialog units from the client area of the window they belong to, given here
+// in pixels.
 #include "WindowsHarness.h"
-#include "framework/Resources.h"
+#include <string>
 
 namespace {
 
 using harness::catalogText;
 using harness::entry;
 
+// Where the templates put the dialogs, in pixels from the parent's client
+// area: the message dialog at (74, 67) dialog units, the progress box at
+// (90, 75), a unit being a quarter of the dialog font's average letter width
+// and an eighth of its height. Those depend on the font the machine has for
+// the templates' "Helv", so there is a row for each font met.
+struct Places {
+    const char* family;   // as the dialog shows it
+    POINT message;
+    POINT progress;
+};
+constexpr Places kPlaces[] = {
+    {"Nimbus Sans [urw]", {111, 134}, {135, 150}},   // letters 6 pixels wide on average, 16 high
+    {"DejaVu Sans", {130, 109}, {158, 122}},         // 7 and 13
+};
+
 class PlacementTest : public harness::WindowsTest {
 protected:
-    // Where a dialog of that template must stand over that parent, on the screen.
-    static POINT expectedPlace(const char* dialogName, HWND parent) {
-        const DialogTemplate* t = FindDialog(dialogName);
-        EXPECT_NE(t, nullptr) << dialogName;
-        if (!t) return {};
-        const RECT units = DialogUnitsToPixels(*t, t->x, t->y, t->cx, t->cy);
-        POINT at{units.left, units.top};
-        EXPECT_TRUE(ClientToScreen(parent, &at));
-        return at;
+    // Where a dialog showing that font must stand over that parent, on the screen.
+    static POINT expectedPlace(HWND dialog, POINT Places::*which, HWND parent) {
+        const std::string family = seams::fontOf(dialog).family;
+        for (const Places& places : kPlaces) {
+            if (family != places.family) continue;
+            POINT at = places.*which;
+            EXPECT_TRUE(ClientToScreen(parent, &at));
+            return at;
+        }
+        ADD_FAILURE() << "no places worked out for dialogs in " << family;
+        return {-1, -1};
     }
 };
 
@@ -28,7 +46,7 @@ TEST_F(PlacementTest, TheMessageDialogStandsAtItsPlaceOverTheIndexWindow) {
     POINT expected{-1, -1};
     onDialog = [&](TWindowsObject& dialog) {
         GetWindowRect(dialog.HWindow, &shown);
-        expected = expectedPlace("DLG_ERROR", dialog.Parent->HWindow);
+        expected = expectedPlace(dialog.HWindow, &Places::message, dialog.Parent->HWindow);
     };
     start();
     ASSERT_EQ(dialogs.size(), 1u);
@@ -47,7 +65,7 @@ TEST_F(PlacementTest, TheProgressBoxStandsAtItsPlaceOverTheCatalogWindow) {
     ASSERT_TRUE(IsWindow(box));
     RECT r{};
     GetWindowRect(box, &r);
-    const POINT expected = expectedPlace("DLG_BLDINDEX", shown->HWindow);
+    const POINT expected = expectedPlace(box, &Places::progress, shown->HWindow);
     EXPECT_EQ(r.left, expected.x);
     EXPECT_EQ(r.top, expected.y);
     // Not where centring over the frame would put it.

@@ -1,23 +1,14 @@
-#include "LineOrder.h"
+#include "lines/LineOrder.h"
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include "lines/ThreadStart.h"
 
 namespace {
 
-using Line = LineBatch::Line;
-
 unsigned char folded(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
-std::uint64_t bigEndian(std::uint64_t x) {
-    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(x);
-    return x;
-}
-
-std::string_view text(const Line& line) { return {line.bytes, line.length}; }
 
 // How many threads a long sort or merge is shared among.
 std::size_t sharers() { return std::min<std::size_t>(std::thread::hardware_concurrency(), 8); }
@@ -32,7 +23,7 @@ void LineOrder::sideBySide(std::size_t n, const std::function<void(std::size_t)>
     helpers.reserve(n);
     for (std::size_t i = 1; i < n; ++i) {
         try {
-            helpers.emplace_back([&work, i] { work(i); });
+            helpers.push_back(ThreadStart::start([&work, i] { work(i); }));
         } catch (const std::system_error&) {
             leftOver.push_back(i);
         }
@@ -52,8 +43,8 @@ bool LineOrder::lineBefore(std::string_view a, std::string_view b) {
         std::memcpy(&x, p + i, 8);
         std::memcpy(&y, q + i, 8);
         if (x == y) continue;
-        x = LineBatch::folded8(x);
-        y = LineBatch::folded8(y);
+        x = Line::folded8(x);
+        y = Line::folded8(y);
         if (x != y) return bigEndian(x) < bigEndian(y);
     }
     for (; i < n; ++i) {
@@ -67,13 +58,13 @@ bool LineOrder::lineBefore(std::string_view a, std::string_view b) {
 
 namespace {
 
-bool keysBefore(const LineBatch::Line& a, const LineBatch::Line& b) {
+bool keysBefore(const Line& a, const Line& b) {
     for (int i = 0; i < 4; ++i)
         if (a.key[i] != b.key[i]) return a.key[i] < b.key[i];
     return false;
 }
 
-bool sameKeys(const LineBatch::Line& a, const LineBatch::Line& b) {
+bool sameKeys(const Line& a, const Line& b) {
     return a.key[0] == b.key[0] && a.key[1] == b.key[1] && a.key[2] == b.key[2] && a.key[3] == b.key[3];
 }
 
@@ -84,8 +75,8 @@ bool sameKeys(const LineBatch::Line& a, const LineBatch::Line& b) {
 // bytes after the end of the shorter line. Lines equal that way and as long
 // differ only where one has a capital and the other its small letter; the
 // first such byte decides, and a capital is the smaller byte.
-int settledByKeys(const LineBatch::Line& a, const LineBatch::Line& b) {
-    constexpr std::size_t kKey = LineBatch::kKeyBytes;
+int settledByKeys(const Line& a, const Line& b) {
+    constexpr std::size_t kKey = Line::kKeyBytes;
     if (a.length > kKey && b.length > kKey) return 2;
     if (a.length != b.length) return a.length < b.length ? -1 : 1;
     const std::uint32_t differ = a.capitals ^ b.capitals;
@@ -95,7 +86,7 @@ int settledByKeys(const LineBatch::Line& a, const LineBatch::Line& b) {
 
 // The order of keys, then of settledByKeys; the lines it leaves equal are
 // those whose text decides.
-bool keyedBefore(const LineBatch::Line& a, const LineBatch::Line& b) {
+bool keyedBefore(const Line& a, const Line& b) {
     if (!sameKeys(a, b)) return keysBefore(a, b);
     const int settled = settledByKeys(a, b);
     return settled == -1;
@@ -109,7 +100,7 @@ bool LineOrder::before(const Line& a, const Line& b) {
     if (!sameKeys(a, b)) return keysBefore(a, b);
     const int settled = settledByKeys(a, b);
     if (settled != 2) return settled == -1;
-    return lineBefore(text(a), text(b));
+    return lineBefore(a.text(), b.text());
 }
 
 // Ties under lineBefore are lines of the same bytes, so no stable sort is
@@ -118,7 +109,7 @@ bool LineOrder::before(const Line& a, const Line& b) {
 // its own; laid end to end they are in order, so nothing is merged after.
 // Which range each line belongs to, and where it goes, is worked out side by
 // side too, each thread for its own part of the batch.
-void LineOrder::sortSideBySide(LineBatch::Lines& lines) {
+void LineOrder::sortSideBySide(Lines& lines) {
     constexpr std::size_t kSamplePerRange = 32;
     const std::size_t n = lines.size();
     const std::size_t ranges = sharers();
@@ -158,7 +149,7 @@ void LineOrder::sortSideBySide(LineBatch::Lines& lines) {
         }
         start[r + 1] = at;
     }
-    LineBatch::Lines spread(n);
+    Lines spread(n);
     sideBySide(parts, [&](std::size_t p) {
         std::size_t* next = place.data() + p * ranges;
         for (std::size_t i = partStart(p), end = partStart(p + 1); i < end; ++i) spread[next[rangeOf[i]]++] = lines[i];
@@ -177,7 +168,7 @@ void LineOrder::sort(Line* first, Line* last) {
     for (Line* run = first; run != last;) {
         Line* end = run + 1;
         while (end != last && !keyedBefore(*run, *end)) ++end;
-        if (end - run > 1 && run->length > LineBatch::kKeyBytes) settleRun(run, end, LineBatch::kKeyBytes);
+        if (end - run > 1 && run->length > Line::kKeyBytes) settleRun(run, end, Line::kKeyBytes);
         run = end;
     }
 }
@@ -189,7 +180,7 @@ void LineOrder::settleRun(Line* first, Line* last, std::size_t depth) {
     constexpr std::size_t kDeepest = 256;   // beyond: one sort by the whole text, and no deeper calls
     const std::ptrdiff_t n = last - first;
     if (n < 2) return;
-    const auto whole = [](const Line& a, const Line& b) { return lineBefore(text(a), text(b)); };
+    const auto whole = [](const Line& a, const Line& b) { return lineBefore(a.text(), b.text()); };
     // A line that ends within the bytes compared so far has no next bytes:
     // its place among lines equal that far is left to the whole text.
     bool allLonger = n >= kFewLines && depth < kDeepest;
@@ -205,8 +196,8 @@ void LineOrder::settleRun(Line* first, Line* last, std::size_t depth) {
     std::vector<Keyed> keyed(static_cast<std::size_t>(n));
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         const Line& line = first[i];
-        keyed[std::size_t(i)] = {{LineBatch::keyAt(line.bytes, line.length, depth),
-                                  LineBatch::keyAt(line.bytes, line.length, depth + 8)},
+        keyed[std::size_t(i)] = {{Line::keyAt(line.bytes, line.length, depth),
+                                  Line::keyAt(line.bytes, line.length, depth + 8)},
                                  line};
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -281,9 +272,9 @@ void mergePieces(std::vector<Piece> pieces, Line* out, std::atomic<std::size_t>*
 // The lines are cut into stretches at splitting lines sampled from every
 // run; each stretch is merged from its part of every run on a thread of its
 // own, into its own place in the result.
-void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* out,
+void LineOrder::mergeRuns(std::vector<Lines>& runs, Line* out,
                           std::atomic<std::size_t>* inPlace) {
-    std::erase_if(runs, [](const LineBatch::Lines& run) { return run.empty(); });
+    std::erase_if(runs, [](const Lines& run) { return run.empty(); });
     if (runs.empty()) return;
     if (runs.size() == 1) {
         std::copy(runs[0].begin(), runs[0].end(), out);
@@ -291,12 +282,12 @@ void LineOrder::mergeRuns(std::vector<LineBatch::Lines>& runs, LineBatch::Line* 
         return;
     }
     std::size_t total = 0;
-    for (const LineBatch::Lines& run : runs) total += run.size();
+    for (const Lines& run : runs) total += run.size();
     const std::size_t stretches = total < kSideBySideFrom ? 1 : std::max<std::size_t>(sharers(), 1);
 
     constexpr std::size_t kSamplePerStretch = 32;
     std::vector<Line> sample;
-    for (const LineBatch::Lines& run : runs) {
+    for (const Lines& run : runs) {
         const std::size_t taken = std::max<std::size_t>(1, kSamplePerStretch * stretches * run.size() / total);
         for (std::size_t i = 0; i < taken; ++i) sample.push_back(run[i * run.size() / taken]);
     }

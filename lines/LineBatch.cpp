@@ -1,45 +1,18 @@
-#include "LineBatch.h"
+#include "lines/LineBatch.h"
+#include <algorithm>
 #include <atomic>
-#include <bit>
-#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include "LineOrder.h"
+#include "lines/LineOrder.h"
+#include "lines/ThreadStart.h"
 
 namespace {
 
 // Lines a thread puts in order at a time: the last run, sorted once the
 // gathering is over, stays short, and a run's lines fit a core's cache.
 constexpr std::size_t kRunLines = 4096;
-
-std::uint64_t bigEndian(std::uint64_t x) {
-    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(x);
-    return x;
-}
-
-// Eight bytes from `from` as they lie, zeros after the end of the line.
-std::uint64_t chunkAt(const char* bytes, std::size_t length, std::size_t from) {
-    std::uint64_t x = 0;
-    if (length >= from + 8) {
-        std::memcpy(&x, bytes + from, 8);
-    } else if (length > from) {
-        std::memcpy(&x, bytes + from, length - from);
-    }
-    return x;
-}
-
-// One bit for each byte's high bit, the byte first in memory lowest.
-std::uint32_t highBits(std::uint64_t x) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return std::uint32_t(((x >> 7) * 0x0102040810204080ull) >> 56);
-    } else {
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= std::uint32_t((x >> (63 - 8 * i)) & 1) << i;
-        return bits;
-    }
-}
 
 }  // namespace
 
@@ -61,9 +34,9 @@ struct LineBatch::Run {
         for (std::size_t i = 0; i < n; ++i) {
             if (i + kAhead < n) {
                 __builtin_prefetch(views[i + kAhead].bytes);
-                __builtin_prefetch(views[i + kAhead].bytes + kKeyBytes - 1);
+                __builtin_prefetch(views[i + kAhead].bytes + Line::kKeyBytes - 1);
             }
-            lines[i] = lineOf(views[i].bytes, views[i].length);
+            lines[i] = Line::of(views[i].bytes, views[i].length);
         }
         views.clear();
         LineOrder::sort(lines.data(), lines.data() + lines.size());
@@ -173,24 +146,6 @@ private:
     }
 };
 
-std::uint64_t LineBatch::keyAt(const char* bytes, std::size_t length, std::size_t from) {
-    return bigEndian(folded8(chunkAt(bytes, length, from)));
-}
-
-LineBatch::Line LineBatch::lineOf(const char* bytes, std::size_t length) {
-    Line line;
-    line.bytes = bytes;
-    line.length = std::uint32_t(length);
-    line.capitals = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint64_t x = chunkAt(bytes, length, 8 * i);
-        const std::uint64_t capitals = capitals8(x);
-        line.key[i] = bigEndian(x | (capitals >> 2));
-        line.capitals |= highBits(capitals) << (8 * i);
-    }
-    return line;
-}
-
 LineBatch::LineBatch(Order order) : order_(order) {}
 
 LineBatch::~LineBatch() {
@@ -200,7 +155,7 @@ LineBatch::~LineBatch() {
 void LineBatch::add(std::string_view line) {
     ++size_;
     if (order_ == Order::AsAdded) {
-        lines_.push_back(lineOf(line.data(), line.size()));
+        lines_.push_back(Line::of(line.data(), line.size()));
         return;
     }
     // Where the bytes lie is all that is taken here; the run's thread keys them.
@@ -220,7 +175,7 @@ void LineBatch::startRun() {
         sorter_ = std::make_unique<Sorter>();
         try {
             Sorter* sorter = sorter_.get();
-            sorter->thread = std::thread([sorter] { sorter->sortAsTheyCome(); });
+            sorter->thread = ThreadStart::start([sorter] { sorter->sortAsTheyCome(); });
         } catch (const std::system_error&) {
             sorter_.reset();   // no thread to be had: each run is sorted here
         }
@@ -269,7 +224,7 @@ std::unique_ptr<LineBatch::Gathered> LineBatch::gathered() {
     return all;
 }
 
-LineBatch::Lines LineBatch::take() {
+Lines LineBatch::take() {
     Lines taken;
     if (order_ == Order::AsAdded) {
         taken.swap(lines_);
@@ -296,7 +251,7 @@ std::unique_ptr<LineBatch::Filling> LineBatch::fill(Lines& into) {
     std::unique_ptr<Filling> filling(new Filling);
     try {
         Filling* progress = filling.get();
-        filling->merger_ = std::thread([all, out, progress] {
+        filling->merger_ = ThreadStart::start([all, out, progress] {
             std::vector<Lines> sorted = all->sorted();
             LineOrder::mergeRuns(sorted, out, &progress->inPlace_);
             progress->inPlace_.store(SIZE_MAX, std::memory_order_release);
