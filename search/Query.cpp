@@ -5,15 +5,14 @@
 #include <charconv>
 #include <cstring>
 
+#include "catalog/CatalogValues.h"
 #include "support/DisplayText.h"
 
 namespace search {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using catalogvalue::isBlank;
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -118,26 +117,10 @@ std::string cleaned(std::string_view text) {
     return out;
 }
 
-std::optional<long long> digitsValue(std::string_view text) {
-    if (text.empty() || text.size() > 18) return std::nullopt;
-    long long value = 0;
-    for (const char c : text) {
-        if (!isDigit(c)) return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // yyyy, yyyy-mm or yyyy-mm-dd: the first and the last day of that period.
 bool periodOf(std::string_view text, long& first, long& last) {
-    auto number = [](std::string_view part, std::size_t width) -> int {
-        if (part.size() != width) return -1;
-        int v = 0;
-        for (const char c : part) {
-            if (!isDigit(c)) return -1;
-            v = v * 10 + (c - '0');
-        }
-        return v;
+    auto number = [](std::string_view part, std::size_t width) {
+        return part.size() == width ? static_cast<int>(catalogvalue::digits(part, width).value_or(-1)) : -1;
     };
     const int year = number(text.substr(0, 4), 4);
     if (year < 0) return false;
@@ -266,7 +249,7 @@ private:
         for (const auto& op : kOps) {
             const std::size_t n = std::strlen(op.text);
             if (rest.substr(0, n) != op.text) continue;
-            const std::optional<long long> value = digitsValue(rest.substr(n));
+            const std::optional<long long> value = catalogvalue::digits(rest.substr(n), 18);
             if (!value) return false;
             bound.op = op.op;
             bound.value = *value;
@@ -323,97 +306,9 @@ private:
     int lastPositive_ = -1;
 };
 
-const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                               "jul", "aug", "sep", "oct", "nov", "dec"};
-
-int monthByName(std::string_view text) {
-    if (text.size() < 3) return 0;
-    for (int m = 0; m < 12; ++m)
-        if (startsWithNoCase(text, kMonths[m])) return m + 1;
-    return 0;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 Query parseQuery(std::string_view text) { return Parser(cleaned(text)).run(); }
-
-std::optional<long> sortableDate(std::string_view text) {
-    text = trimmed(text);
-    // Three parts split by '-', '/', '.' or a blank.
-    std::string_view parts[3];
-    char separator = 0;
-    std::size_t n = 0, start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        const char c = end ? 0 : text[i];
-        if (end || c == '-' || c == '/' || c == '.' || c == ' ') {
-            if (n == 3) return std::nullopt;
-            parts[n++] = text.substr(start, i - start);
-            if (!end && !separator) separator = c;
-            start = i + 1;
-        }
-    }
-    if (n != 3) return std::nullopt;
-    auto number = [](std::string_view part) -> long {
-        if (part.empty() || part.size() > 4) return -1;
-        long v = 0;
-        for (const char c : part) {
-            if (!isDigit(c)) return -1;
-            v = v * 10 + (c - '0');
-        }
-        return v;
-    };
-    long year, month, day;
-    std::string_view yearText;
-    if (parts[0].size() == 4) {   // 1993-03-24
-        yearText = parts[0];
-        month = number(parts[1]);
-        day = number(parts[2]);
-    } else if (const int named = monthByName(parts[1])) {   // 24-Mar-93
-        day = number(parts[0]);
-        month = named;
-        yearText = parts[2];
-    } else if (separator == '.') {   // 24.03.93
-        day = number(parts[0]);
-        month = number(parts[1]);
-        yearText = parts[2];
-    } else {   // 03/24/93, 03-24-93
-        month = number(parts[0]);
-        day = number(parts[1]);
-        yearText = parts[2];
-    }
-    year = number(yearText);
-    if (yearText.size() == 2) year += year >= 70 ? 1900 : 2000;
-    else if (yearText.size() != 4) return std::nullopt;
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    return year * 10000 + month * 100 + day;
-}
-
-std::optional<long long> catalogNumber(std::string_view text) {
-    text = trimmed(text);
-    if (text.empty()) return std::nullopt;
-    long long value = 0;
-    int digits = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            if (++digits > 18) return std::nullopt;
-            value = value * 10 + (c - '0');
-        } else if ((c == ',' || c == '.') && i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) &&
-                   isDigit(text[i + 1])) {
-            continue;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return value;
-}
 
 std::string phrase(std::string_view text) {
     std::string out = "\"";

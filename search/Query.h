@@ -56,14 +56,6 @@ constexpr int kMinPrefixLetters = 2;
 // word, when it is a word of kMinPrefixLetters or more, matches as a prefix.
 Query parseQuery(std::string_view text);
 
-// The sortable form of a catalog's upload date: yyyymmdd, or nothing when
-// the text is no date. Two-digit years 70-99 are 19xx, 00-69 20xx.
-std::optional<long> sortableDate(std::string_view text);
-
-// The number a catalog's count or size text holds (blanks around it, digits
-// grouped with ',' or '.' allowed), or nothing.
-std::optional<long long> catalogNumber(std::string_view text);
-
 // A full-text phrase: the text in double quotes, its own quotes doubled, so
 // nothing in it is ever read as an operator.
 std::string phrase(std::string_view text);

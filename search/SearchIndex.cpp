@@ -21,6 +21,7 @@
 
 #include "catalog/CatalogDirectory.h"
 #include "catalog/CatalogHeader.h"
+#include "catalog/CatalogValues.h"
 #include "catalog/TCatalog.h"
 #include "search/Query.h"
 #include "support/Alert.h"
@@ -94,14 +95,7 @@ constexpr long kEntriesPerTransaction = 50000;
 
 int quietAlert(const char*, const char*, unsigned) { return alert::kIdOk; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string trimmed(const char* text) {
-    std::string_view v(text ? text : "");
-    while (!v.empty() && isBlank(v.front())) v.remove_prefix(1);
-    while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
-    return displayUtf8(v);
-}
+std::string trimmed(const char* text) { return displayUtf8(catalogvalue::trimmed(text ? text : "")); }
 
 struct Stamp {
     long long size = 0, mtime = 0, inode = 0;
@@ -562,15 +556,9 @@ Kind headerOf(const std::string& path, const std::string& name, std::string& tit
     FileOf<char> reader(path.c_str());
     reader.open("r");
     if (!reader.isopen()) return Kind::Unreadable;
-    const char* line;
-    do {
-        line = reader.readline();
-    } while (!catalogheader::isHeaderLine(line) && !reader.eof());
-    if (reader.eof()) return Kind::NotACatalog;
-    title = catalogheader::titleOf(line);
-    // As the index window lists it: a header without a quote and without
-    // words after its number is named by its file name.
-    if (title.empty() && !std::strchr(line, '"')) title = name;
+    std::optional<std::string> known = catalogheader::readTitle(reader, name);
+    if (!known) return Kind::NotACatalog;
+    title = std::move(*known);
     return Kind::Catalog;
 }
 
@@ -627,9 +615,9 @@ PreparedCatalog prepareCatalog(const std::string& path, const std::string& name,
         row.date = trimmed(e.dateUploaded());
         row.downloads = trimmed(e.downloadCount());
         row.bytes = trimmed(e.totalBytes());
-        row.datekey = sortableDate(row.date);
-        row.downloadCount = catalogNumber(row.downloads);
-        row.totalBytes = catalogNumber(row.bytes);
+        row.datekey = catalogvalue::sortableDate(row.date);
+        row.downloadCount = catalogvalue::number(row.downloads);
+        row.totalBytes = catalogvalue::number(row.bytes);
     }
     return prepared;
 }

@@ -175,18 +175,4 @@ TEST_F(Queries, RelevanceRanksTitleMatchesFirstAndLimitsCount) {
     EXPECT_EQ(index_->find("gif", Order::File, false, -1).hits.size(), 3u);
 }
 
-TEST(SortableDate, CatalogDateTexts) {
-    const struct {
-        const char* text;
-        std::optional<long> key;
-    } cases[] = {
-        {"03-Mar-93", 19930303}, {" 24-Jun-93\n", 19930624}, {"1-jan-00", 20000101}, {"31-Dec-69", 20691231},
-        {"01-Jan-70", 19700101}, {"15-Jun-1994", 19940615}, {"06/15/94", 19940615}, {"1994-06-15", 19940615},
-        {"15.06.94", 19940615}, {"N/A", std::nullopt}, {"", std::nullopt}, {"32-Jan-93", std::nullopt},
-        {"03-Foo-93", std::nullopt}, {"13/01/93", std::nullopt}, {"03-Mar-993", std::nullopt},
-        {"03-Mar-93-1", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(search::sortableDate(c.text), c.key) << c.text;
-}
-
 }  // namespace
