@@ -23,7 +23,13 @@
 #include "catalog/CatalogHeader.h"
 #include "catalog/CatalogValues.h"
 #include "catalog/TCatalog.h"
+#include "search/ListeningTokenizer.h"
 #include "search/Query.h"
+#include "search/QueryTokenizer.h"
+#include "search/Schema.h"
+#include "search/SqlFunctions.h"
+#include "search/Statement.h"
+#include "search/Transaction.h"
 #include "support/Alert.h"
 #include "support/DisplayText.h"
 #include "support/FileOf.h"
@@ -32,59 +38,7 @@ namespace search {
 
 namespace {
 
-// An entry's row id: its catalog's id above, its place in the catalog below,
-// so a catalog's entries are one range of ids and a match names its catalog
-// without a lookup.
-constexpr int kPlaceBits = 24;
-constexpr long long kPlaceMask = (1LL << kPlaceBits) - 1;
-
-constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 7;
-constexpr int kBusyMilliseconds = 5000;
 constexpr const char* kDatabaseName = "search.sqlite";
-
-// Entries hold the texts a match shows. The words table indexes them and the
-// description without keeping a copy (contentless), so its rows cannot be
-// taken out one by one: a catalog indexed again gets a new id, and the rows
-// of its old id stay behind, dead, left out of every search, until they
-// outweigh the living ones and the index is built anew. The names table knows
-// which three-letter pieces a file name holds, not where: it narrows a file:
-// search down, a LIKE on the name decides.
-constexpr const char* kSchema = R"(
-CREATE TABLE catalogs(
-    id INTEGER PRIMARY KEY,
-    path TEXT NOT NULL UNIQUE,
-    title TEXT,              -- NULL: the file is no catalog (no header line)
-    size INTEGER NOT NULL, mtime INTEGER NOT NULL, inode INTEGER NOT NULL,
-    entries INTEGER NOT NULL);
-CREATE TABLE dead(id INTEGER PRIMARY KEY, entries INTEGER NOT NULL);
--- Every word the words table was given, as its tokenizer made it: the word
--- being typed is looked up here and the words it begins are searched for,
--- which the words table finds several times quicker than the prefix itself.
--- Words of dead rows stay: they find nothing. The words table's tokenizer
--- "morlevix" is unicode61 that tells the pass the words it makes.
--- docs: the entries holding the word when the words were last listed from
--- the words table's own list (NULL for a word heard since).
-CREATE TABLE terms(term TEXT PRIMARY KEY, docs INTEGER) WITHOUT ROWID;
--- Catalogs whose words are not in terms yet: a pass that writes much of the
--- index copies them from the words table's own list once at its end, which
--- costs less than hearing every word. Until then a prefix is asked for as it is.
-CREATE TABLE unlisted(id INTEGER PRIMARY KEY);
-CREATE TABLE entries(
-    id INTEGER PRIMARY KEY,
-    owner TEXT, file TEXT, title TEXT, keywords TEXT,
-    date TEXT, datekey INTEGER, downloads TEXT, bytes TEXT, dcount INTEGER, tbytes INTEGER);
-CREATE VIRTUAL TABLE words USING fts5(title, keywords, file, description, owner,
-    content='', tokenize='morlevix remove_diacritics 2');
-CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id', tokenize='trigram',
-    detail=none, columnsize=0);
--- Merging the index's segments sixteen at a time rather than four costs
--- searches little and saves a quarter of the time of a first build.
-INSERT INTO words(words, rank) VALUES('automerge', 16);
--- What a transaction adds is held in memory up to this size before it is
--- written as one piece: a pass's large transactions make few, large pieces.
-INSERT INTO words(words, rank) VALUES('hashsize', 67108864);
-)";
 
 // Dead rows are cleared out once there are more of them than living ones
 // (and at least this many).
@@ -108,420 +62,6 @@ std::optional<Stamp> stampOf(const std::string& path) {
     return Stamp{static_cast<long long>(st.st_size),
                  static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
                  static_cast<long long>(st.st_ino)};
-}
-
-bool isDamage(int code) {
-    code &= 0xFF;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
-
-// A failed statement: its code travels up to the pass or the search that ran it.
-struct DatabaseError {
-    int code;
-    std::string message;
-};
-
-using Value = std::variant<std::string, long long, std::nullptr_t>;
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK) throw DatabaseError{rc, sqlite3_errmsg(db)};
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int i, const Value& v) {
-        int rc;
-        if (const auto* s = std::get_if<std::string>(&v)) {
-            rc = sqlite3_bind_text(stmt_, i, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        } else if (const auto* n = std::get_if<long long>(&v)) {
-            rc = sqlite3_bind_int64(stmt_, i, *n);
-        } else {
-            rc = sqlite3_bind_null(stmt_, i);
-        }
-        if (rc != SQLITE_OK) throw DatabaseError{rc, sqlite3_errmsg(db_)};
-        return *this;
-    }
-    // A text that stays in place until the statement is reset: not copied.
-    Statement& bindText(int i, const std::string& text) {
-        const int rc = sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        if (rc != SQLITE_OK) throw DatabaseError{rc, sqlite3_errmsg(db_)};
-        return *this;
-    }
-    template <class T>
-    Statement& bindOptional(int i, const std::optional<T>& v) {
-        return v ? bind(i, static_cast<long long>(*v)) : bind(i, nullptr);
-    }
-    // True while there is a row.
-    bool step() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw DatabaseError{rc, sqlite3_errmsg(db_)};
-    }
-    void run() {
-        step();
-        reset();
-    }
-    void reset() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    long long integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-    sqlite3_stmt* raw() const { return stmt_; }
-    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-    std::string text(int column) const {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-void execute(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        DatabaseError error{rc, message ? message : sqlite3_errstr(rc)};
-        sqlite3_free(message);
-        throw error;
-    }
-}
-
-long long pragmaValue(sqlite3* db, const char* sql) {
-    Statement s(db, sql);
-    return s.step() ? s.integer(0) : 0;
-}
-
-// Rolls a transaction back unless it was committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { execute(db, "BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit() {
-        execute(db_, "COMMIT");
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_;
-};
-
-// A transaction of its own, unless the caller holds one open (a pass
-// writing many catalogs in one): then the caller's commit counts.
-class OwnTransaction {
-public:
-    explicit OwnTransaction(sqlite3* db) {
-        if (sqlite3_get_autocommit(db)) transaction_.emplace(db);
-    }
-    void commit() {
-        if (transaction_) transaction_->commit();
-    }
-    bool own() const { return transaction_.has_value(); }
-
-private:
-    std::optional<Transaction> transaction_;
-};
-
-void closeConnection(sqlite3*& db) {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
-}
-
-sqlite3* openConnection(const std::string& where, int& rc) {
-    sqlite3* db = nullptr;
-    rc = sqlite3_open_v2(where.c_str(), &db,
-                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        closeConnection(db);
-        return nullptr;
-    }
-    sqlite3_extended_result_codes(db, 0);
-    sqlite3_busy_timeout(db, kBusyMilliseconds);
-    return db;
-}
-
-// Relevance: the words table's own ranking function "fieldrank", lower is
-// better. Like BM25 it weighs each field's hits by the field's length
-// against its average, with the weights below; unlike FTS5's bm25() it
-// leaves out how rare each word is, which bm25() learns by reading every
-// match of every word before it ranks the first one. Weights in column
-// order: title, keywords, file, description, owner.
-constexpr const char* kRank = "fieldrank(words)";
-constexpr double kFieldWeights[] = {10.0, 5.0, 5.0, 1.0, 2.0};
-constexpr double kK1 = 1.2, kB = 0.75;
-
-struct FieldAverages {
-    double length[8] = {};
-};
-
-void fieldRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int, sqlite3_value**) {
-    const int columns = std::min(api->xColumnCount(fts), 8);
-    auto* averages = static_cast<FieldAverages*>(api->xGetAuxdata(fts, 0));
-    if (!averages) {
-        averages = new FieldAverages;
-        sqlite3_int64 rows = 0;
-        api->xRowCount(fts, &rows);
-        for (int c = 0; c < columns; ++c) {
-            sqlite3_int64 tokens = 0;
-            api->xColumnTotalSize(fts, c, &tokens);
-            averages->length[c] = rows > 0 ? static_cast<double>(tokens) / static_cast<double>(rows) : 1.0;
-        }
-        if (api->xSetAuxdata(fts, averages, [](void* p) { delete static_cast<FieldAverages*>(p); }) != SQLITE_OK) {
-            sqlite3_result_error_code(ctx, SQLITE_NOMEM);
-            return;
-        }
-    }
-    int hits = 0;
-    if (api->xInstCount(fts, &hits) != SQLITE_OK) {
-        sqlite3_result_double(ctx, 0);
-        return;
-    }
-    double frequency[8] = {};
-    for (int i = 0; i < hits; ++i) {
-        int phrase = 0, column = 0, offset = 0;
-        if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && column >= 0 && column < columns)
-            frequency[column] += 1;
-    }
-    double score = 0;
-    for (int c = 0; c < columns; ++c) {
-        if (frequency[c] == 0) continue;
-        int length = 0;
-        api->xColumnSize(fts, c, &length);
-        const double average = averages->length[c] > 0 ? averages->length[c] : 1.0;
-        const double f = frequency[c];
-        score += kFieldWeights[c] * f * (kK1 + 1) / (f + kK1 * (1 - kB + kB * length / average));
-    }
-    sqlite3_result_double(ctx, -score);
-}
-
-fts5_api* ftsOf(sqlite3* db) {
-    fts5_api* api = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK)
-        throw DatabaseError{sqlite3_errcode(db), "FTS5 is missing"};
-    sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
-    sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (!api) throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
-    return api;
-}
-
-// Makes fieldrank() known to the connection's FTS5.
-void registerRanking(sqlite3* db) {
-    fts5_api* api = ftsOf(db);
-    if (api->xCreateFunction(api, "fieldrank", nullptr, &fieldRank, nullptr) != SQLITE_OK)
-        throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
-}
-
-// catalogcount(id): how many catalogs the entry ids name. Matches come
-// in rising id order, a catalog's entries one run of them, so nearly every
-// row is one comparison; count(DISTINCT) sorted every id into a table of
-// its own, half the time of counting a frequent word's matches.
-struct CatalogCount {
-    long long last = -1;
-    long long count = 0;
-    std::vector<bool> seen;   // by catalog id, up to kNearCatalogs
-    std::set<long long> far;  // the ids beyond
-};
-constexpr std::size_t kNearCatalogs = std::size_t{1} << 24;
-
-void catalogCountStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto** state = static_cast<CatalogCount**>(sqlite3_aggregate_context(ctx, sizeof(CatalogCount*)));
-    if (!state) {
-        sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    if (!*state) *state = new CatalogCount;
-    CatalogCount& c = **state;
-    const long long catalog = sqlite3_value_int64(argv[0]) >> kPlaceBits;
-    if (catalog == c.last || catalog < 0) return;
-    c.last = catalog;
-    const auto slot = static_cast<std::size_t>(catalog);
-    if (slot >= kNearCatalogs) {
-        if (c.far.insert(catalog).second) ++c.count;
-        return;
-    }
-    if (slot >= c.seen.size()) c.seen.resize(std::min(kNearCatalogs, std::max(slot + 1, c.seen.size() * 2)));
-    if (!c.seen[slot]) {
-        c.seen[slot] = true;
-        ++c.count;
-    }
-}
-
-void catalogCountFinal(sqlite3_context* ctx) {
-    auto** state = static_cast<CatalogCount**>(sqlite3_aggregate_context(ctx, 0));
-    sqlite3_result_int64(ctx, state && *state ? (*state)->count : 0);
-    if (state) delete *state;
-}
-
-// The words table's own tokenizer, to know the words it is given.
-class Tokenizer {
-public:
-    explicit Tokenizer(sqlite3* db) {
-        fts5_api* api = ftsOf(db);
-        void* context = nullptr;
-        const char* options[] = {"remove_diacritics", "2"};
-        if (api->xFindTokenizer(api, "unicode61", &context, &module_) != SQLITE_OK ||
-            module_.xCreate(context, options, 2, &tokenizer_) != SQLITE_OK)
-            throw DatabaseError{SQLITE_ERROR, "the FTS5 tokenizer is missing"};
-    }
-    ~Tokenizer() {
-        if (tokenizer_) module_.xDelete(tokenizer_);
-    }
-    Tokenizer(const Tokenizer&) = delete;
-    Tokenizer& operator=(const Tokenizer&) = delete;
-
-    template <class F>
-    void words(const std::string& text, int flags, F& each) {
-        auto call = [](void* context, int, const char* token, int bytes, int, int) {
-            (*static_cast<F*>(context))(std::string_view(token, static_cast<std::size_t>(bytes)));
-            return SQLITE_OK;
-        };
-        module_.xTokenize(tokenizer_, &each, flags, text.data(), static_cast<int>(text.size()), call);
-    }
-
-private:
-    fts5_tokenizer module_{};
-    Fts5Tokenizer* tokenizer_ = nullptr;
-};
-
-// The words of the terms table that a pass wrote or found there.
-struct TermHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using Terms = std::unordered_set<std::string, TermHash, std::equal_to<>>;
-
-// The words a pass's rows gave the words table's tokenizer that the pass
-// did not know yet; set on the thread while it inserts.
-struct HeardWords {
-    Terms* known;
-    std::vector<std::string> fresh;
-    // The words met last, by hash: the few words nearly every row holds are
-    // found here without a look into the large set.
-    static constexpr std::size_t kRecent = 4096;
-    std::vector<std::string> recent = std::vector<std::string>(kRecent);
-
-    void hear(std::string_view word) {
-        std::string& slot = recent[TermHash{}(word) & (kRecent - 1)];
-        if (slot == word) return;
-        slot.assign(word);
-        if (known->find(word) != known->end()) return;
-        known->emplace(word);
-        fresh.emplace_back(word);
-    }
-};
-thread_local HeardWords* tHeard = nullptr;
-
-// Tokenizer "morlevix": unicode61, telling tHeard the words of each row.
-struct ListeningTokenizer {
-    fts5_tokenizer inner{};
-    Fts5Tokenizer* tokenizer = nullptr;
-};
-
-int listeningCreate(void* context, const char** options, int count, Fts5Tokenizer** out) {
-    auto* api = static_cast<fts5_api*>(context);
-    auto made = std::make_unique<ListeningTokenizer>();
-    void* innerContext = nullptr;
-    int rc = api->xFindTokenizer(api, "unicode61", &innerContext, &made->inner);
-    if (rc == SQLITE_OK) rc = made->inner.xCreate(innerContext, options, count, &made->tokenizer);
-    if (rc != SQLITE_OK) return rc;
-    *out = reinterpret_cast<Fts5Tokenizer*>(made.release());
-    return SQLITE_OK;
-}
-
-void listeningDelete(Fts5Tokenizer* tokenizer) {
-    auto* t = reinterpret_cast<ListeningTokenizer*>(tokenizer);
-    if (t->tokenizer) t->inner.xDelete(t->tokenizer);
-    delete t;
-}
-
-using TokenCallback = int (*)(void*, int, const char*, int, int, int);
-
-int listeningTokenize(Fts5Tokenizer* tokenizer, void* context, int flags, const char* text, int bytes,
-                      TokenCallback token) {
-    auto* t = reinterpret_cast<ListeningTokenizer*>(tokenizer);
-    HeardWords* heard = (flags & FTS5_TOKENIZE_DOCUMENT) ? tHeard : nullptr;
-    if (!heard) return t->inner.xTokenize(t->tokenizer, context, flags, text, bytes, token);
-    struct Forward {
-        void* context;
-        TokenCallback token;
-        HeardWords* heard;
-    } forward{context, token, heard};
-    auto call = [](void* f, int tflags, const char* word, int length, int start, int end) {
-        auto* fw = static_cast<Forward*>(f);
-        fw->heard->hear(std::string_view(word, static_cast<std::size_t>(length)));
-        return fw->token(fw->context, tflags, word, length, start, end);
-    };
-    return t->inner.xTokenize(t->tokenizer, &forward, flags, text, bytes, call);
-}
-
-void registerTokenizer(sqlite3* db) {
-    fts5_api* api = ftsOf(db);
-    fts5_tokenizer module{&listeningCreate, &listeningDelete, &listeningTokenize};
-    if (api->xCreateTokenizer(api, "morlevix", api, &module, nullptr) != SQLITE_OK)
-        throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
-}
-
-void tuneConnection(sqlite3* db, bool memory) {
-    // Taken by a new database only, before its first page is written: the
-    // words table writes its pieces a quarter quicker on pages of 16 KiB
-    // than of 4 KiB.
-    execute(db, "PRAGMA page_size=16384");
-    if (!memory) {
-        execute(db, "PRAGMA journal_mode=WAL");
-        execute(db, "PRAGMA synchronous=NORMAL");
-        // A pass's large transactions grow the log; it shrinks back after
-        // each checkpoint rather than keeping its largest size.
-        execute(db, "PRAGMA journal_size_limit=16777216");
-    }
-    execute(db, "PRAGMA cache_size=-32768");
-    // The library may be built to overwrite every freed page with zeros; the
-    // words table frees many as it merges its pieces, and a cache of public
-    // catalogs keeps no secrets.
-    execute(db, "PRAGMA secure_delete=OFF");
-    execute(db, "PRAGMA temp_store=MEMORY");
-    registerRanking(db);
-    registerTokenizer(db);
-    if (sqlite3_create_function(db, "catalogcount", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                                &catalogCountStep, &catalogCountFinal) != SQLITE_OK)
-        throw DatabaseError{sqlite3_errcode(db), sqlite3_errmsg(db)};
-}
-
-enum class Schema { Ready, Foreign, Outdated };
-
-// Makes the tables on an empty database. A database of another program is
-// foreign; one of this program's older layouts is outdated.
-Schema ensureSchema(sqlite3* db) {
-    auto state = [&] {
-        const long long id = pragmaValue(db, "PRAGMA application_id");
-        const long long version = pragmaValue(db, "PRAGMA user_version");
-        if (id == kApplicationId) return version == kSchemaVersion ? Schema::Ready : Schema::Outdated;
-        if (id != 0 || version != 0 || pragmaValue(db, "SELECT count(*) FROM sqlite_master") != 0)
-            return Schema::Foreign;
-        return Schema::Ready;   // empty: made below
-    };
-    if (pragmaValue(db, "PRAGMA application_id") == kApplicationId &&
-        pragmaValue(db, "PRAGMA user_version") == kSchemaVersion)
-        return Schema::Ready;
-    Transaction transaction(db);
-    // Another viewer may have made them meanwhile.
-    const Schema found = state();
-    if (found != Schema::Ready || pragmaValue(db, "PRAGMA application_id") == kApplicationId) return found;
-    execute(db, kSchema);
-    const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
-    execute(db, pragmas.c_str());
-    transaction.commit();
-    return Schema::Ready;
 }
 
 // A database file shorter than its own header says it is lost pages at its end.
@@ -583,7 +123,7 @@ struct PreparedCatalog {
     Kind kind = Kind::Unreadable;
     std::string title;
     long count = 0;                       // entries in the file, also those not indexed
-    std::vector<PreparedEntry> entries;   // in file order, at most kPlaceMask + 1
+    std::vector<PreparedEntry> entries;   // in file order, at most kPlacesPerCatalog
 };
 
 // Reads one catalog with the catalog parser.
@@ -601,10 +141,10 @@ PreparedCatalog prepareCatalog(const std::string& path, const std::string& name,
     }
     OwnList<CatalogEntry>& list = catalog.entries();
     prepared.count = list.count();
-    prepared.entries.reserve(static_cast<std::size_t>(std::min<long long>(prepared.count, kPlaceMask + 1)));
+    prepared.entries.reserve(static_cast<std::size_t>(std::min<long long>(prepared.count, kPlacesPerCatalog)));
     // The list holds the file's last entry first.
     long place = 0;
-    for (list.tolast(); !list.offleft() && place <= kPlaceMask; list.toleft(), ++place) {
+    for (list.tolast(); !list.offleft() && place < kPlacesPerCatalog; list.toleft(), ++place) {
         const CatalogEntry& e = *list.item();
         PreparedEntry& row = prepared.entries.emplace_back();
         row.owner = trimmed(e.owner());
@@ -869,7 +409,7 @@ struct SearchIndex::Impl {
 
     // Takes a catalog's entries out; its words rows stay behind, dead.
     static void retire(sqlite3* conn, long long catalogId) {
-        const long long first = catalogId << kPlaceBits, end = (catalogId + 1) << kPlaceBits;
+        const long long first = rowId(catalogId, 0), end = rowId(catalogId + 1, 0);
         Statement names(conn,
                         "INSERT INTO names(names, rowid, file) SELECT 'delete', id, file FROM entries "
                         "WHERE id >= ?1 AND id < ?2");
@@ -883,7 +423,7 @@ struct SearchIndex::Impl {
     }
 
     static void removeCatalog(sqlite3* conn, const std::string& path) {
-        OwnTransaction transaction(conn);
+        Transaction transaction(conn, Transaction::unlessOneIsOpen);
         Statement find(conn, "SELECT id FROM catalogs WHERE path = ?1");
         find.bind(1, path);
         if (find.step()) retire(conn, find.integer(0));
@@ -894,7 +434,7 @@ struct SearchIndex::Impl {
     // catalog is null for a file that is no catalog.
     static void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp,
                              const std::string* title, const PreparedCatalog* catalog, Terms* terms) {
-        OwnTransaction transaction(conn);
+        Transaction transaction(conn, Transaction::unlessOneIsOpen);
         // What another viewer may have cleared out before this transaction.
         if (transaction.own() && terms) terms->clear();
         Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
@@ -964,7 +504,7 @@ struct SearchIndex::Impl {
             now.bind(1, automerge).bind(2, crisismerge);
             if (now.step() && now.integer(0)) return;
         }
-        OwnTransaction transaction(conn);
+        Transaction transaction(conn, Transaction::unlessOneIsOpen);
         Statement set(conn, "INSERT INTO words(words, rank) VALUES(?1, ?2)");
         set.bind(1, std::string("automerge")).bind(2, automerge).run();
         set.bind(1, std::string("crisismerge")).bind(2, crisismerge).run();
@@ -980,11 +520,7 @@ struct SearchIndex::Impl {
     // terms null: the catalog's words are left for the pass to list.
     static void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& catalog, Terms* terms) {
         Statement term(conn, "INSERT OR IGNORE INTO terms(term) VALUES(?1)");
-        HeardWords heard{terms, {}};
-        struct Listening {
-            explicit Listening(HeardWords* h) { tHeard = h; }
-            ~Listening() { tHeard = nullptr; }
-        } listening(terms ? &heard : nullptr);
+        HeardWords heard(terms);
         Statement entry(conn,
                         "INSERT INTO entries(id, owner, file, title, keywords, date, "
                         "datekey, downloads, bytes, dcount, tbytes) "
@@ -996,7 +532,7 @@ struct SearchIndex::Impl {
         // Rows go in by rising id, which keeps the table's pages full; a
         // catalog's rows go into one table after the other, each table's
         // pages and code kept at hand while it is written.
-        const auto idOf = [&](std::size_t place) { return (catalogId << kPlaceBits) | static_cast<long long>(place); };
+        const auto idOf = [&](std::size_t place) { return rowId(catalogId, static_cast<long long>(place)); };
         const std::vector<PreparedEntry>& rows = catalog.entries;
         for (std::size_t place = 0; place < rows.size(); ++place) {
             const PreparedEntry& e = rows[place];
@@ -1013,8 +549,8 @@ struct SearchIndex::Impl {
         }
         for (std::size_t place = 0; place < rows.size(); ++place) names.bind(1, idOf(place)).bindText(2, rows[place].file).run();
         // In order, the terms table's pages are each visited once.
-        std::sort(heard.fresh.begin(), heard.fresh.end());
-        for (const std::string& word : heard.fresh) term.bind(1, word).run();
+        std::sort(heard.fresh().begin(), heard.fresh().end());
+        for (const std::string& word : heard.fresh()) term.bind(1, word).run();
     }
 
     static std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn) {
@@ -1347,7 +883,7 @@ bool SearchIndex::refreshCatalog(const std::string& catalogPath) {
 
 namespace {
 
-constexpr long kRanked = 3000;
+constexpr long kRankSqled = 3000;
 
 // The pieces of SQL a query makes, and the values they bind, in order.
 struct Sql {
@@ -1442,7 +978,7 @@ std::string expandedWords(sqlite3* db, const Query& q, Reading reading) {
     const bool listed = !pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)");
     if (!listed) execute(db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
     const long maxWords = listed && reading == Reading::First ? kMaxFirstPrefixWords : kMaxPrefixWords;
-    Tokenizer tokenizer(db);
+    QueryTokenizer tokenizer(db);
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };
     tokenizer.words(q.prefix, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, keep);
@@ -1480,7 +1016,7 @@ Sql matching(sqlite3* db, const Query& q, bool deadRows, Reading reading) {
     sql.fullText = !sql.match.empty();
     const std::string id = sql.id();
     if (sql.fullText && deadRows)
-        sql.condition("(words.rowid >> " + std::to_string(kPlaceBits) + ") NOT IN (SELECT id FROM dead)");
+        sql.condition(catalogOfRowSql("words.rowid") + " NOT IN (SELECT id FROM dead)");
     if (!sql.fullText && !q.excludedWords.empty())
         sql.condition(id + " NOT IN (SELECT rowid FROM words WHERE words MATCH ?)", q.excludedWords, false);
     if (!q.names.empty()) sql.condition(id + " IN (SELECT rowid FROM names WHERE names MATCH ?)", q.names, false);
@@ -1515,26 +1051,26 @@ std::string orderBy(Order order, bool reverse, const char* id) {
 }
 
 // The ids of the first `limit` matches by relevance (limit < 0: all), and
-// their counts when there are no more than kRanked: those come from the one
-// pass that ranks them all. Of more matches the first kRanked in catalog
+// their counts when there are no more than kRankSqled: those come from the one
+// pass that ranks them all. Of more matches the first kRankSqled in catalog
 // order are ranked, which keeps a search for a word in every other entry
 // nearly as quick as one for a rare word; they are counted apart.
 std::vector<long long> byRelevance(sqlite3* db, const Sql& sql, bool reverse, long limit, Results& results,
                                    bool& counted) {
-    const std::string text = std::string("SELECT words.rowid, ") + kRank + sql.from() + " LIMIT ?";
+    const std::string text = std::string("SELECT words.rowid, ") + kRankSql + sql.from() + " LIMIT ?";
     Statement s(db, text.c_str());
-    s.bind(sql.bind(s, sql.match), static_cast<long long>(kRanked) + 1);
+    s.bind(sql.bind(s, sql.match), static_cast<long long>(kRankSqled) + 1);
     std::vector<std::pair<double, long long>> found;
-    while (s.step()) found.emplace_back(sqlite3_column_double(s.raw(), 1), s.integer(0));
-    counted = static_cast<long>(found.size()) <= kRanked;
+    while (s.step()) found.emplace_back(s.real(1), s.integer(0));
+    counted = static_cast<long>(found.size()) <= kRankSqled;
     if (counted) {
         std::set<long long> catalogs;
-        for (const auto& f : found) catalogs.insert(f.second >> kPlaceBits);
+        for (const auto& f : found) catalogs.insert(placeOfRow(f.second).catalog);
         results.total = static_cast<long>(found.size());
         results.catalogs = static_cast<long>(catalogs.size());
     } else if (limit < 0) {
         // Every match asked for: all of them ranked after all.
-        std::string all = std::string("SELECT words.rowid") + sql.from() + " ORDER BY " + kRank +
+        std::string all = std::string("SELECT words.rowid") + sql.from() + " ORDER BY " + kRankSql +
                           (reverse ? " DESC, words.rowid DESC" : ", words.rowid");
         Statement every(db, all.c_str());
         sql.bind(every, sql.match);
@@ -1557,7 +1093,7 @@ std::vector<long long> byRelevance(sqlite3* db, const Sql& sql, bool reverse, lo
 
 std::vector<long long> byColumn(sqlite3* db, const Sql& sql, Order order, bool reverse, long limit) {
     const std::string catalogs =
-        order == Order::Catalog ? " JOIN catalogs c ON c.id = (e.id >> " + std::to_string(kPlaceBits) + ")" : "";
+        order == Order::Catalog ? " JOIN catalogs c ON c.id = " + catalogOfRowSql("e.id") : "";
     Sql withEntry = sql;
     withEntry.needsEntry = withEntry.needsEntry || order != Order::Relevance;
     std::string text = std::string("SELECT ") + sql.id() + withEntry.from(catalogs) + " ORDER BY " +
@@ -1589,23 +1125,22 @@ bool holdsDeadRows(sqlite3* db) { return pragmaValue(db, "SELECT EXISTS(SELECT 1
 // The count of ids that are every match.
 void countIds(const std::vector<long long>& ids, Results& results) {
     std::set<long long> catalogs;
-    for (const long long id : ids) catalogs.insert(id >> kPlaceBits);
+    for (const long long id : ids) catalogs.insert(placeOfRow(id).catalog);
     results.total = static_cast<long>(ids.size());
     results.catalogs = static_cast<long>(catalogs.size());
 }
 
 void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) {
-    Statement row(db,
-                  "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
-                  "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = (e.id >> 24) "
-                  "WHERE e.id = ?1");
-    static_assert(kPlaceBits == 24);
+    const std::string text = "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
+                             "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = " +
+                             catalogOfRowSql("e.id") + " WHERE e.id = ?1";
+    Statement row(db, text.c_str());
     results.hits.reserve(ids.size());
     for (const long long id : ids) {
         row.bind(1, id);
         if (row.step()) {
             Hit hit;
-            hit.place = static_cast<long>(id & kPlaceMask);
+            hit.place = placeOfRow(id).place;
             hit.catalogPath = row.text(0);
             hit.catalogTitle = row.text(1);
             hit.owner = row.text(2);
