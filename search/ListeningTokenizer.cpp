@@ -1,3 +1,4 @@
+// The words table's tokenizer "morlevix", which hears the words of the rows a pass writes.
 #include "search/ListeningTokenizer.h"
 
 #include <memory>

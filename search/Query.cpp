@@ -1,3 +1,4 @@
+// What the user typed taken apart into the terms of a query.
 #include "search/Query.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The words table's own tokenizer, at hand for a query's prefix.
 #include "search/QueryTokenizer.h"
 
 namespace search {

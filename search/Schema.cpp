@@ -1,3 +1,4 @@
+// The database's tables, their version, the connection settings and the row-id layout.
 #include "search/Schema.h"
 
 #include "search/ListeningTokenizer.h"

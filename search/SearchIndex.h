@@ -105,7 +105,7 @@ public:
 
     long entries() const;                      // entries the index holds
     long catalogs() const;                     // catalogs the index holds
-    const std::string& databasePath() const;   // "" when in memory
+    std::string databasePath() const;          // "" when in memory
 
 private:
     struct Impl;

@@ -1,3 +1,4 @@
+// The ranking function fieldrank() and the aggregate catalogcount().
 #include "search/SqlFunctions.h"
 
 #include <algorithm>

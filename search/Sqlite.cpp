@@ -1,3 +1,4 @@
+// The SQLite wrappers' free parts: the error, opening, running a text of SQL, FTS5.
 #include "search/Sqlite.h"
 
 namespace search {

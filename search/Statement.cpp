@@ -1,3 +1,4 @@
+// One prepared statement, its values bound.
 #include "search/Statement.h"
 
 namespace search {

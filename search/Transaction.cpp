@@ -1,3 +1,4 @@
+// A transaction of its own, or one that joins the transaction open.
 #include "search/Transaction.h"
 
 namespace search {

@@ -1,0 +1,23 @@
+#pragma once
+// Running a query: the ids of its first matches by relevance or by a
+// column, their count when it costs nothing more, every match counted, and
+// the hits read from their rows.
+#include "search/Query.h"
+#include "search/QuerySql.h"
+#include "search/SearchIndex.h"
+#include "search/Sqlite.h"
+
+namespace search {
+
+// The hits of q; every match counted when countEvery, else only when that
+// costs no pass of its own.
+void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, bool countEvery,
+            Results& results);
+
+// Every match of sql, and the catalogs holding them.
+MatchCount countAll(sqlite3* db, const Sql& sql);
+
+// Whether rows of catalogs indexed again are still there.
+bool holdsDeadRows(sqlite3* db);
+
+}  // namespace search
