@@ -14,6 +14,7 @@
 #include <string>
 
 #include "search/Query.h"
+#include "search/QuerySql.h"
 #include "search/SearchIndex.h"
 #include "support/Alert.h"
 
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const search::Query query = search::parseQuery(text);
-    for (const std::string* expression : {&query.words, &query.excludedWords, &query.names}) {
+    const search::FullText fullText = search::fullTextOf(query);
+    for (const std::string* expression : {&fullText.words, &fullText.excludedWords, &fullText.names}) {
         // Every quote the parser writes is paired: an odd count would be a
         // phrase left open for the text after it.
         std::size_t quotes = 0;

@@ -62,7 +62,7 @@ void prefixPieces(const std::vector<std::string>& words, std::size_t begin, std:
 // the index it begins: the same matches, each met by the same words, so the
 // same ranking; the words table merges a few words' lists as it reads them,
 // where a prefix has its whole list of matches built before the first.
-std::string expandedWords(sqlite3* db, const Query& q, Reading reading) {
+std::string expandedWords(sqlite3* db, const FullText& q, Reading reading) {
     if (q.prefix.empty()) return q.words;
     // While some catalogs' words are not in the words table yet, the index's
     // own vocabulary holds them all; it counts each word's entries as it

@@ -4,16 +4,12 @@
 // OR their lists allow; the same matches, met by the same words.
 #include <string>
 
-#include "search/Query.h"
+#include "search/QuerySql.h"
 #include "search/Sqlite.h"
 
 namespace search {
 
-// What a search reads of its matches: every one (to count them), or the
-// first ones in catalog order (a few thousand at most).
-enum class Reading { Every, First };
-
 // The words expression of q with its prefix expanded, or as it is.
-std::string expandedWords(sqlite3* db, const Query& q, Reading reading);
+std::string expandedWords(sqlite3* db, const FullText& q, Reading reading);
 
 }  // namespace search

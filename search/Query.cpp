@@ -68,34 +68,6 @@ int tokenCharacters(std::string_view text) {
     return n;
 }
 
-// The three-character pieces of a text, each once.
-std::vector<std::string> trigrams(std::string_view text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    starts.push_back(text.size());
-    std::vector<std::string> pieces;
-    for (std::size_t k = 0; k + 3 < starts.size(); ++k) {
-        std::string piece(text.substr(starts[k], starts[k + 3] - starts[k]));
-        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(std::move(piece));
-    }
-    return pieces;
-}
-
-std::string likePattern(std::string_view text) {
-    std::string out = "%";
-    for (const char c : text) {
-        if (c == '%' || c == '_' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "%";
-}
-
-void join(std::string& expression, const std::string& part, const char* op) {
-    if (!expression.empty()) expression += op;
-    expression += part;
-}
-
 // The query text as the index sees it: at most kMaxQueryBytes, decoded as
 // the display decodes catalog texts, control characters (a NUL among them)
 // as blanks.
@@ -145,12 +117,14 @@ bool periodOf(std::string_view text, long& first, long& last) {
     return true;
 }
 
-struct Field {
+using Field = Query::Term::Field;
+
+struct FieldName {
     const char* prefix;
-    const char* column;   // nullptr: the file name, looked up inside names
+    Field field;
 };
-constexpr Field kFields[] = {{"title:", "title"}, {"kw:", "keywords"}, {"desc:", "description"},
-                             {"owner:", "owner"}, {"file:", nullptr}};
+constexpr FieldName kFields[] = {{"title:", Field::Title}, {"kw:", Field::Keywords}, {"desc:", Field::Description},
+                                 {"owner:", Field::Owner},  {"file:", Field::File}};
 
 class Parser {
 public:
@@ -167,14 +141,6 @@ public:
     }
 
 private:
-    struct Pending {
-        std::string expression;
-        bool word;     // a word rather than a phrase: open to a prefix
-        int letters;   // its letters and digits
-        std::string value;    // as typed
-        std::string column;   // "" for every field
-    };
-
     // Reads a run of characters up to a blank.
     std::string_view run(std::size_t& at) const {
         const std::size_t start = at;
@@ -200,23 +166,23 @@ private:
             if (at_ >= text_.size() || isBlank(text_[at_])) return;   // a lone "-"
         }
         if (text_[at_] == '"') {
-            add(negated, nullptr, quoted(at_), true, nullptr);
+            add(negated, Field::All, quoted(at_), true);
             return;
         }
         const std::string_view rest = std::string_view(text_).substr(at_);
-        for (const Field& field : kFields) {
+        for (const FieldName& field : kFields) {
             if (!startsWithNoCase(rest, field.prefix)) continue;
             const std::size_t afterPrefix = at_ + std::strlen(field.prefix);
             if (afterPrefix >= text_.size() || isBlank(text_[afterPrefix])) break;   // "title:" alone is a word
             at_ = afterPrefix;
             const bool isPhrase = text_[at_] == '"';
             const std::string_view value = isPhrase ? quoted(at_) : run(at_);
-            add(negated, field.column, value, isPhrase, field.prefix);
+            add(negated, field.field, value, isPhrase);
             return;
         }
         const std::string_view word = run(at_);
         if (!negated && filter(word)) return;
-        add(negated, nullptr, word, false, "");
+        add(negated, Field::All, word, false);
     }
 
     // after:, before:, count and bytes limits; false when the word is none.
@@ -260,64 +226,35 @@ private:
         return false;
     }
 
-    void add(bool negated, const char* column, std::string_view value, bool isPhrase, const char* prefix) {
-        const bool fileName = prefix && !column && std::strcmp(prefix, "file:") == 0;
-        if (fileName) {
-            if (value.empty()) return;
-            (negated ? query_.excludedNameLikes : query_.nameLikes).push_back(likePattern(value));
-            // The pieces narrow the search down; only the LIKE can exclude.
-            if (!negated) {
-                for (const std::string& piece : trigrams(value)) join(query_.names, phrase(piece), " AND ");
-            }
+    void add(bool negated, Field field, std::string_view value, bool isPhrase) {
+        if (field == Field::File) {
+            if (!value.empty()) query_.terms.push_back({std::string(value), field, isPhrase, negated, false});
             return;
         }
         if (!hasTokenCharacter(value)) return;
-        std::string expression = phrase(value);
-        if (column) expression = std::string(column) + " : " + expression;
-        if (negated) {
-            join(query_.excludedWords, expression, " OR ");
-            lastPositive_ = -1;
-            return;
-        }
-        positives_.push_back({expression, !isPhrase, tokenCharacters(value), std::string(value),
-                              column ? column : ""});
-        lastPositive_ = static_cast<int>(positives_.size()) - 1;
+        query_.terms.push_back({std::string(value), field, isPhrase, negated, false});
+        lastWord_ = negated || isPhrase || tokenCharacters(value) < kMinPrefixLetters
+                        ? -1
+                        : static_cast<int>(query_.terms.size()) - 1;
     }
 
     void finish() {
         // Results follow the typing: the word being typed is a prefix, once
         // it has two letters; a one-letter prefix would match nearly every
         // entry and cost a search of the whole index for nothing.
-        if (lastPositive_ >= 0 && lastPositive_ == static_cast<int>(positives_.size()) - 1 &&
-            positives_.back().word && positives_.back().letters >= kMinPrefixLetters) {
-            positives_.back().expression += "*";
-            for (std::size_t i = 0; i + 1 < positives_.size(); ++i)
-                join(query_.wordsBefore, positives_[i].expression, " AND ");
-            query_.prefix = positives_.back().value;
-            query_.prefixColumn = positives_.back().column;
-        }
-        for (const Pending& p : positives_) join(query_.words, p.expression, " AND ");
+        if (lastWord_ >= 0) query_.terms[static_cast<std::size_t>(lastWord_)].prefix = true;
     }
 
     std::string text_;
     std::size_t at_ = 0;
     std::size_t terms_ = 0;
     Query query_;
-    std::vector<Pending> positives_;
-    int lastPositive_ = -1;
+    // The last word or phrase of the full text, when it can be a prefix.
+    int lastWord_ = -1;
 };
 
 }  // namespace
 
 Query parseQuery(std::string_view text) { return Parser(cleaned(text)).run(); }
-
-std::string phrase(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 }  // namespace search

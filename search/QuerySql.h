@@ -2,15 +2,43 @@
 // A query made into SQL: the words table's expression, the conditions on
 // the entries with the values they bind, and the order asked for.
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "search/PrefixExpansion.h"
 #include "search/Query.h"
 #include "search/SearchIndex.h"
 #include "search/Sqlite.h"
 #include "search/Statement.h"
 
 namespace search {
+
+// A full-text phrase: the text in double quotes, its own quotes doubled, so
+// nothing in it is ever read as an operator.
+std::string phrase(std::string_view text);
+
+// The full-text side of a query, written once: the expressions of the
+// words and names tables and the LIKE patterns of file: texts.
+struct FullText {
+    std::string words;           // every match must meet it, or ""
+    // When words ends in the word being typed: that word as typed (prefix),
+    // its column ("" for all) and the expression of the words before it
+    // (wordsBefore, or ""). The index may look the prefix up among the words
+    // it holds and ask for those instead.
+    std::string prefix, prefixColumn, wordsBefore;
+    std::string excludedWords;   // no match may meet it, or ""
+    // file: texts, each found anywhere in the file name: a LIKE decides; for
+    // texts of three characters and more the trigram table finds the
+    // candidates first (names: every piece of three characters, or "").
+    std::string names;
+    std::vector<std::string> nameLikes;           // wildcards escaped with '\'
+    std::vector<std::string> excludedNameLikes;
+};
+
+FullText fullTextOf(const Query& q);
+
+// What a search reads of its matches: every one (to count them), or the
+// first ones in catalog order (a few thousand at most).
+enum class Reading { Every, First };
 
 // The pieces of SQL a query makes, and the values they bind, in order.
 struct Sql {

@@ -176,3 +176,43 @@ TEST_F(Queries, RelevanceRanksTitleMatchesFirstAndLimitsCount) {
 }
 
 }  // namespace
+
+namespace search {
+// A term as the test failure shows it.
+void PrintTo(const Query::Term& t, std::ostream* out) {
+    *out << "{\"" << t.text << "\" field " << static_cast<int>(t.field) << (t.phrase ? " phrase" : "")
+         << (t.negated ? " negated" : "") << (t.prefix ? " prefix" : "") << "}";
+}
+}  // namespace search
+
+namespace {
+
+// What is typed, taken apart into terms: the word being typed is the
+// prefix only when nothing but filters and file names follow it.
+TEST(ParseQuery, TermsOfWhatIsTyped) {
+    using Field = search::Query::Term::Field;
+    using Term = search::Query::Term;
+    const struct {
+        const char* typed;
+        std::vector<Term> terms;
+    } cases[] = {
+        {"gif viewer", {{"gif", Field::All}, {"viewer", Field::All, false, false, true}}},
+        {"gif v", {{"gif", Field::All}, {"v", Field::All}}},
+        {"\"gif viewer\"", {{"gif viewer", Field::All, true}}},
+        {"\"gif viewer", {{"gif viewer", Field::All, true}}},   // an open quote runs to the end
+        {"TITLE:zmodem -kw:\"old stuff\"",
+         {{"zmodem", Field::Title}, {"old stuff", Field::Keywords, true, true}}},
+        {"zmodem -old", {{"zmodem", Field::All}, {"old", Field::All, false, true}}},
+        {"zmodem -!!", {{"zmodem", Field::All, false, false, true}}},   // no token: nothing excluded
+        {"zmodem file:zm count>5 after:1993", {{"zmodem", Field::All, false, false, true}, {"zm", Field::File}}},
+        {"-file:x%", {{"x%", Field::File, false, true}}},
+        {"title: desc:", {{"title:", Field::All}, {"desc:", Field::All, false, false, true}}},
+        {"- !! ...", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(search::parseQuery(c.typed).terms, c.terms);
+    }
+}
+
+}  // namespace
