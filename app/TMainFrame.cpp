@@ -168,11 +168,7 @@ void TMainFrame::CMShowIndex(RTMessage) {
     }
     IdxWindow = new TIdxWindow(this, "Available catalogs");
     // After a rescan the index catches up with the new directory.
-    IdxWindow->rescanned = [this] {
-        if (TFindWnd* find = findWindow()) find->indexCatalogs();
-        else if (Search && IdxWindow && !IdxWindow->directory().empty())
-            Search->updateInBackground(IdxWindow->directory());
-    };
+    IdxWindow->rescanned = [this] { indexCatalogs(); };
     // A window that could not be made is gone: the link stays null then.
     IdxWindow = static_cast<TIdxWindow*>(GetApplicationObject()->MakeWindow(IdxWindow));
 }
@@ -200,10 +196,15 @@ TFindWnd* TMainFrame::findWindow() const {
     return nullptr;
 }
 
+void TMainFrame::indexCatalogs() {
+    if (TFindWnd* find = findWindow()) find->indexCatalogs();
+    else if (Search) TFindWnd::startIndexing(*Search, IdxWindow);
+}
+
 void TMainFrame::CMFindAll(RTMessage) {
     if (TFindWnd* find = findWindow()) {
         ShowWindow(find->HWindow, SW_RESTORE);
-        find->indexCatalogs();
+        indexCatalogs();
         find->focusQuery(true);
         return;
     }

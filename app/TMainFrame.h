@@ -47,6 +47,9 @@ public:
 
 private:
     void openHelp(unsigned command, DWORD data = 0);
+    // Brings the search index up to date with the catalogs directory in the
+    // background, followed by the Find window when it is open.
+    void indexCatalogs();
     void openNamedCatalogs();
 
     // Only until the splash exists: the layer deletes a modeless dialog when it

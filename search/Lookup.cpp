@@ -159,4 +159,15 @@ void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, 
     readHits(db, ids, results);
 }
 
+
+bool holdsEntry(sqlite3* db, const std::string& catalogPath, long place, const std::string& title,
+                const std::string& file) {
+    Statement catalog(db, "SELECT id FROM catalogs WHERE path = ?1");
+    catalog.bind(1, catalogPath);
+    if (!catalog.step()) return false;
+    Statement entry(db, "SELECT title, file FROM entries WHERE id = ?1");
+    entry.bind(1, rowId(catalog.integer(0), place));
+    return entry.step() && entry.text(0) == title && entry.text(1) == file;
+}
+
 }  // namespace search

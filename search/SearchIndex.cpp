@@ -8,6 +8,7 @@
 #include "search/MatchCounter.h"
 #include "search/Query.h"
 #include "search/Rows.h"
+#include "search/Schema.h"
 #include "search/StatusBoard.h"
 #include "search/Statement.h"
 #include "search/Store.h"
@@ -100,6 +101,19 @@ void SearchIndex::waitForUpdate() { impl_->worker.wait(); }
 Status SearchIndex::status() const { return impl_->board.now(); }
 
 bool SearchIndex::refreshCatalog(const std::string& catalogPath) { return impl_->writer.refresh(catalogPath); }
+
+bool SearchIndex::confirm(const Hit& hit) {
+    if (hit.place < 0 || hit.place >= kPlacesPerCatalog || !refreshCatalog(hit.catalogPath)) return false;
+    std::lock_guard lock(impl_->store.mutex());
+    sqlite3* db = impl_->store.connection();
+    if (!db) return false;
+    try {
+        return holdsEntry(db, hit.catalogPath, hit.place, hit.title, hit.file);
+    } catch (const DatabaseError& e) {
+        if (isDamage(e.code)) impl_->store.rebuildDamaged();
+        return false;
+    }
+}
 
 Results SearchIndex::find(const std::string& query, Order order, bool reverse, long limit) const {
     return impl_->find(query, order, reverse, limit, true);

@@ -81,6 +81,11 @@ public:
     // never opens a wrong entry). True when the index holds it afterwards.
     bool refreshCatalog(const std::string& catalogPath);
 
+    // Re-checks a result against its catalog before it opens: the catalog
+    // is re-indexed if it changed since, and true only when the index then
+    // holds the same entry (title and file) at the hit's place in it.
+    bool confirm(const Hit& hit);
+
     // Any text the user types is safe here: the worst it gives is no match.
     // A negative limit gives every match.
     Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,

@@ -5,6 +5,7 @@
 #include "framework/TStatic.h"
 #include "search/SearchIndex.h"
 #include "DocumentParts.h"
+#include "FindStatus.h"
 #include "TFindQuery.h"
 #include "TFindResults.h"
 
@@ -52,12 +53,15 @@ public:
     // Brings the index up to date with the catalogs directory, in the
     // background, and follows it on the status line.
     void indexCatalogs();
+    // The same without a window to follow it; false when no catalogs
+    // directory is set.
+    static bool startIndexing(search::SearchIndex& index, const TIdxWindow* catalogs);
     // Opens the result of that row of the results list.
     void openResult(int row);
 
     const std::vector<search::Hit>& hits() const { return hits_; }
     // The count the status line waits for (0: none).
-    std::uint64_t countAwaited() const { return countTicket_; }
+    std::uint64_t countAwaited() const { return status_.awaited(); }
     std::string statusText() const { return status->GetText(); }
 
     TFindQuery* query;
@@ -68,17 +72,12 @@ private:
     void refill();
     void show(search::Results found);
     void showStatus();
-    void countLater();
 
     search::SearchIndex& index_;
     TIdxWindow* catalogs_;
     DocumentParts parts_{"ICO_CATIDX", 0};
     std::vector<search::Hit> hits_;
-    long total_ = 0;
-    long inCatalogs_ = 0;
-    bool counted_ = true;
-    std::uint64_t countTicket_ = 0;
-    std::string countError_;
+    FindStatus status_;
     search::Order order_ = search::Order::Relevance;
     bool reverse_ = false;
     int lastDone_ = -1;

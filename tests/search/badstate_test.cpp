@@ -22,6 +22,15 @@ const std::vector<Entry> kEntries = {
     {"70002,22", "ZMODEM.ARC", "1024", "300", "15-Jun-94", "Zmodem driver", "ZMODEM", "Resumes transfers."},
 };
 
+long long pragmaOf(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
 class BadStates : public SearchFolder {
 protected:
     void SetUp() override {
@@ -115,6 +124,38 @@ TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
         EXPECT_TRUE(std::filesystem::exists(database() + ".bad"));
         expectWorkingSearch(index);
     }
+}
+
+// An index of an older layout is only a cache: set aside and built anew,
+// with nothing said, whatever the older one held.
+TEST_F(BadStates, AnIndexOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord) {
+    {
+        SearchIndex index(cache_);
+        index.update(cats_);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
+    // An older layout: its version below this one's, and an entry this
+    // catalog never held, which must not be found.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA user_version = 1; INSERT INTO entries(id, file, title) "
+                           "VALUES((SELECT max(id) FROM entries) + 1, 'STALE.ZIP', 'stale');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    SearchIndex index(cache_);
+    EXPECT_EQ(index.databasePath(), database());
+    EXPECT_EQ(index.status().note, "");
+    EXPECT_EQ(index.entries(), 0);   // nothing of the older one is read
+    EXPECT_TRUE(std::filesystem::exists(database() + ".bad"));
+    expectWorkingSearch(index);
+    EXPECT_EQ(index.entries(), 2);
+    EXPECT_EQ(index.status().note, "");
+    sqlite3* again = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &again), SQLITE_OK);
+    EXPECT_GT(pragmaOf(again, "PRAGMA user_version"), 1);
+    sqlite3_close(again);
 }
 
 TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {

@@ -205,6 +205,34 @@ TEST_F(SearchFolder, AResultIsCheckedAgainstItsCatalogBeforeItIsOpened) {
     EXPECT_TRUE(index.find("zmodem").hits.empty());
 }
 
+TEST_F(SearchFolder, AResultIsConfirmedOnlyWhileItsCatalogHoldsThatEntryThere) {
+    const std::string path = putCatalog("A.CAT", "First", kUtilities);
+    SearchIndex index(cache_);
+    index.update(cats_);
+    const search::Hit zmodem = index.find("zmodem").hits.at(0);
+    EXPECT_EQ(zmodem.place, 1);
+    const struct {
+        const char* what;
+        std::vector<Entry> entries;   // the catalog anew; none: removed
+        bool confirmed;
+    } cases[] = {
+        {"written again as it was", kUtilities, true},
+        {"changed behind it", {kUtilities[0], kUtilities[1], kUtilities[0]}, true},
+        {"moved to another place", {kUtilities[1], kUtilities[0]}, false},
+        {"another entry in its place", {kUtilities[0], kUtilities[0]}, false},
+        {"the catalog removed", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.entries.empty()) std::filesystem::remove(path);
+        else putCatalog("A.CAT", "First", c.entries);
+        EXPECT_EQ(index.confirm(zmodem), c.confirmed);
+        search::Hit wrongPlace = zmodem;
+        wrongPlace.place = -1;
+        EXPECT_FALSE(index.confirm(wrongPlace));
+    }
+}
+
 TEST_F(SearchFolder, IndexesOnAWorkerWhileSearchesGoOn) {
     for (int i = 0; i < 40; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "Catalog " + std::to_string(i), kUtilities);
     SearchIndex index(cache_);

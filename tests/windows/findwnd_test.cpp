@@ -2,6 +2,7 @@
 // a column, the keys, and the road from a result to the right entry's detail
 // window, also when its catalog changed after it was indexed.
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
@@ -373,6 +374,44 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
     countArrives();
     EXPECT_EQ(find->statusText(), "4 000 matches in 4 catalogs (the first 500 shown)");
     EXPECT_EQ(column(0).front(), "Title 0");
+}
+
+// Each header the list of catalogs reads, and the title the search shows
+// for a result of that catalog: one and the same, file-name fallback too.
+TEST_F(FindWndTest, TheListOfCatalogsAndTheSearchGiveEveryCatalogTheSameTitle) {
+    const std::string quoted = "LIB 4  \"Quoted title\"\r\n";
+    const struct {
+        const char* file;
+        std::string header;
+    } catalogs[] = {
+        {"QUOTED.CAT", quoted},
+        {"WORDS.CAT", "LIB 12  Games corner\r\n"},
+        {"BARE.CAT", "LIB 12\r\n"},
+        {"SHORT.CAT", "LIB 12 \"\r\n"},
+        {"INNER.CAT", "LIB 9 \"Say \"hi\" twice\"\r\n"},
+        {"LATE.CAT", "A preamble\r\nLIB 3 Found later\r\n"},
+    };
+    for (const auto& c : catalogs) {
+        std::string text = catalogText("x", {entryOf("Entry", "FILE.ZIP", std::string("only") + c.file)});
+        text.replace(text.find(quoted.substr(0, 4)), text.find("\r\n\r\n") + 2 - text.find(quoted.substr(0, 4)), c.header);
+        write(c.file, text);
+    }
+    write("NOHEAD.CAT", "no header here\r\n");
+    start();
+    openFind();
+    std::map<std::string, std::string> listed;   // title by file name
+    OwnList<TCatalog>& list = index().catalogs;
+    for (list.tofirst(); !list.offright(); list.toright())
+        listed[fs::path(list.item()->fileName()).filename().string()] = list.item()->title();
+    ASSERT_EQ(listed.size(), std::size(catalogs));
+    for (const auto& c : catalogs) {
+        SCOPED_TRACE(c.file);
+        const search::Results r = searchIndex->find(std::string("only") + c.file);
+        ASSERT_EQ(r.hits.size(), 1u);
+        EXPECT_EQ(r.hits[0].catalogTitle, listed[c.file]);
+    }
+    EXPECT_EQ(listed["BARE.CAT"], "BARE.CAT");
+    EXPECT_EQ(listed["WORDS.CAT"], "Games corner");
 }
 
 }  // namespace
