@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "support/HomePath.h"
 #include "support/PrivateProfile.h"
 
@@ -245,7 +245,7 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     const std::string directory = catalogsDirectory(options, err);
     if (directory.empty()) return 2;
 
-    search::SearchIndex index;
+    search::Concordance index;
     const std::string opening = index.status().note;
     if (!opening.empty()) err << "morlevix: " << opening << "\n";
     if (options.reindex) index.rebuild(directory);

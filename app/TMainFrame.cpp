@@ -1,6 +1,6 @@
 #include "TMainFrame.h"
 
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 
 #include "CatalogsDirectoryCommand.h"
 #include "Centring.h"
@@ -198,7 +198,7 @@ TFindWnd* TMainFrame::findWindow() const {
 
 void TMainFrame::indexCatalogs() {
     if (TFindWnd* find = findWindow()) find->indexCatalogs();
-    else if (Search) TFindWnd::startIndexing(*Search, IdxWindow);
+    else if (Concordance) TFindWnd::startIndexing(*Concordance, IdxWindow);
 }
 
 void TMainFrame::CMFindAll(RTMessage) {
@@ -208,8 +208,8 @@ void TMainFrame::CMFindAll(RTMessage) {
         find->focusQuery(true);
         return;
     }
-    if (!Search) Search = std::make_unique<search::SearchIndex>();
-    auto* find = new TFindWnd(this, *Search, IdxWindow);
+    if (!Concordance) Concordance = std::make_unique<search::Concordance>();
+    auto* find = new TFindWnd(this, *Concordance, IdxWindow);
     if (!GetApplicationObject()->MakeWindow(find)) return;
     FindWnd = find->HWindow;
     find->focusQuery(true);

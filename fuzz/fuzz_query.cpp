@@ -15,13 +15,13 @@
 
 #include "search/Query.h"
 #include "search/QuerySql.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "support/Alert.h"
 
 namespace {
 
 std::string scratch;
-std::unique_ptr<search::SearchIndex> index;
+std::unique_ptr<search::Concordance> index;
 
 int silentAlert(const char*, const char*, unsigned) { return alert::kIdOk; }
 
@@ -53,7 +53,7 @@ void setUp() {
         << "LIB 4  \"Old \x93Things\x94\"\n"
            "[72000,1]\n100%_OK.ZIP/x Bytes: 999999, Count: 2000, N/A\n"
            "Title: Caf\xe9 menu [v1.2]\nKeywords: MENU \"QUOTED\" -DASH\nNa\xefve \"viewer\" (c) * ^ :\n";
-    index = std::make_unique<search::SearchIndex>(scratch + "/cache");
+    index = std::make_unique<search::Concordance>(scratch + "/cache");
     index->update(scratch + "/cats");
     if (index->entries() != 3) fail("the fixture was not indexed", std::to_string(index->entries()));
     std::atexit(removeScratch);

@@ -6,7 +6,7 @@
 
 #include "search/Query.h"
 #include "search/QuerySql.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "search/Sqlite.h"
 
 namespace search {

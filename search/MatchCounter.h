@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "search/Store.h"
 
 namespace search {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "search/Query.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "search/Sqlite.h"
 #include "search/Statement.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 
 namespace search {
 

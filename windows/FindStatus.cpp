@@ -29,26 +29,26 @@ std::string baseName(const std::string& path) {
 
 bool FindStatus::showing(const search::Results& found, const std::string& query) {
     tally_ = {found.total, found.catalogs, found.counted, ""};
-    if (found.counted || index_.status().indexing) {
+    if (found.counted || concordance_.status().indexing) {
         // An older count is of no use any more.
         drop();
         return false;
     }
-    ticket_ = index_.countInBackground(query);
+    ticket_ = concordance_.countInBackground(query);
     return true;
 }
 
 void FindStatus::countAtOnce(const std::string& query, search::Order order, bool reverse) {
-    index_.cancelCount();
+    concordance_.cancelCount();
     ticket_ = 0;
-    const search::Results all = index_.find(query, order, reverse, 0);
+    const search::Results all = concordance_.find(query, order, reverse, 0);
     tally_.total = all.total;
     tally_.catalogs = all.catalogs;
     tally_.counted = true;
 }
 
 bool FindStatus::poll() {
-    const std::optional<search::MatchCount> count = index_.finishedCount(ticket_);
+    const std::optional<search::MatchCount> count = concordance_.finishedCount(ticket_);
     if (!count) return false;
     ticket_ = 0;
     tally_ = {count->total, count->catalogs, true, count->error};
@@ -56,7 +56,7 @@ bool FindStatus::poll() {
 }
 
 void FindStatus::drop() {
-    if (ticket_ != 0) index_.cancelCount();
+    if (ticket_ != 0) concordance_.cancelCount();
     ticket_ = 0;
 }
 

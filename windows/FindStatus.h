@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 
 class FindStatus {
 public:
@@ -24,11 +24,11 @@ public:
         std::string note;        // what the last attempt to open a result met
     };
 
-    explicit FindStatus(search::SearchIndex& index) : index_(index) {}
+    explicit FindStatus(search::Concordance& concordance) : concordance_(concordance) {}
 
     // The first results of query are shown. True when their count comes
     // apart and is to be polled for; a count awaited before is dropped.
-    // While the index is built each refill would start a count anew: the
+    // While the concordance is built each refill would start a count anew: the
     // one after the pass counts.
     bool showing(const search::Results& found, const std::string& query);
     // Without polls the count would never be seen: it is taken at once.
@@ -43,7 +43,7 @@ public:
 private:
     void drop();
 
-    search::SearchIndex& index_;
+    search::Concordance& concordance_;
     Tally tally_;
     std::uint64_t ticket_ = 0;
 };

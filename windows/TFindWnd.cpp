@@ -28,8 +28,8 @@ bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>&
 
 }  // namespace
 
-TFindWnd::TFindWnd(TWindowsObject* parent, search::SearchIndex& index, TIdxWindow* catalogs)
-    : TBWindow(parent, "Find"), index_(index), catalogs_(catalogs), status_(index) {
+TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TIdxWindow* catalogs)
+    : TBWindow(parent, "Find"), concordance_(concordance), catalogs_(catalogs), status_(concordance) {
     // Six columns want more room than a child's usual share of the frame.
     RECT area;
     if (parent && GetClientRect(parent->HWindow, &area) && area.right > 0 && area.bottom > 0) {
@@ -65,14 +65,14 @@ void TFindWnd::SetupWindow() {
     showStatus();
 }
 
-bool TFindWnd::startIndexing(search::SearchIndex& index, const TIdxWindow* catalogs) {
+bool TFindWnd::startIndexing(search::Concordance& concordance, const TIdxWindow* catalogs) {
     if (!catalogs || catalogs->directory().empty()) return false;
-    index.updateInBackground(catalogs->directory());
+    concordance.updateInBackground(catalogs->directory());
     return true;
 }
 
 void TFindWnd::indexCatalogs() {
-    if (startIndexing(index_, catalogs_)) {
+    if (startIndexing(concordance_, catalogs_)) {
         lastDone_ = -1;
         SetTimer(HWindow, pollTimer, pollMs);
     }
@@ -87,7 +87,7 @@ void TFindWnd::WMTimer(RTMessage msg) {
         return;
     }
     if (msg.WParam != pollTimer) return;
-    const search::Status now = index_.status();
+    const search::Status now = concordance_.status();
     if (!now.indexing) {
         KillTimer(HWindow, pollTimer);
         refill();
@@ -129,7 +129,7 @@ void TFindWnd::ResultsNotify(RTMessage msg) {
 void TFindWnd::WMOpenResult(RTMessage) { openResult(results->GetSelIndex()); }
 
 void TFindWnd::refill() {
-    show(index_.firstResults(query->GetText(), order_, reverse_, resultLimit));
+    show(concordance_.firstResults(query->GetText(), order_, reverse_, resultLimit));
     lastRefill_ = GetTickCount();
 }
 
@@ -152,7 +152,7 @@ void TFindWnd::show(search::Results found) {
 void TFindWnd::showStatus() {
     FindStatus::Facts facts;
     facts.directorySet = catalogs_ && !catalogs_->directory().empty();
-    facts.index = index_.status();
+    facts.index = concordance_.status();
     facts.blankQuery = query->GetText().find_first_not_of(" \t") == std::string::npos;
     facts.shown = hits_.size();
     facts.note = note_;
@@ -170,7 +170,7 @@ void TFindWnd::openResult(int row) {
     }
     // The index reads the catalog again if it changed since it was indexed;
     // the result must then still name the same entry.
-    const bool confirmed = index_.confirm(hit);
+    const bool confirmed = concordance_.confirm(hit);
     refill();
     int again = -1;
     for (std::size_t i = 0; confirmed && i < hits_.size(); ++i) {

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace searchtest;
-using search::SearchIndex;
+using search::Concordance;
 using Files = std::vector<std::string>;
 
 const std::vector<Entry> kEntries = {
@@ -46,7 +46,7 @@ protected:
     }
     std::string database() const { return cache_ + "/search.sqlite"; }
     // A search works: what the catalog holds is found after an update.
-    void expectWorkingSearch(SearchIndex& index) {
+    void expectWorkingSearch(Concordance& index) {
         index.update(cats_);
         const search::Results r = index.find("zmodem");
         EXPECT_EQ(filesOf(r), (Files{"ZMODEM.ARC"}));
@@ -56,10 +56,10 @@ protected:
     std::string catalog_, bytes_;
 };
 
-TEST_F(BadStates, ACacheFolderThatCannotBeMadeKeepsTheIndexInMemory) {
+TEST_F(BadStates, ACacheFolderThatCannotBeMadeKeepsTheConcordanceInMemory) {
     // A file where the cache's parent folder should be stops root too.
     writeFile(root / "file", "x");
-    SearchIndex index(root_ + "/file/morlevix");
+    Concordance index(root_ + "/file/morlevix");
     EXPECT_EQ(index.databasePath(), "");
     EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos) << index.status().note;
     expectWorkingSearch(index);
@@ -71,11 +71,11 @@ TEST_F(BadStates, ACacheFolderThatCannotBeMadeKeepsTheIndexInMemory) {
     EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos);
 }
 
-TEST_F(BadStates, ACacheFolderWithoutWriteRightsKeepsTheIndexInMemory) {
+TEST_F(BadStates, ACacheFolderWithoutWriteRightsKeepsTheConcordanceInMemory) {
     if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root; the test above covers the memory index";
     std::filesystem::create_directories(cache_);
     std::filesystem::permissions(cache_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     EXPECT_EQ(index.databasePath(), "");
     EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos);
     expectWorkingSearch(index);
@@ -114,11 +114,11 @@ TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
         std::filesystem::remove_all(cache_);
         {
             // A good index first, closed, then damaged.
-            SearchIndex index(cache_);
+            Concordance index(cache_);
             index.update(cats_);
         }
         c.damage(database());
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         EXPECT_EQ(index.databasePath(), database());
         EXPECT_NE(index.status().note.find("set aside"), std::string::npos) << index.status().note;
         EXPECT_TRUE(std::filesystem::exists(database() + ".bad"));
@@ -128,9 +128,9 @@ TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
 
 // An index of an older layout is only a cache: set aside and built anew,
 // with nothing said, whatever the older one held.
-TEST_F(BadStates, AnIndexOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord) {
+TEST_F(BadStates, AConcordanceOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord) {
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         index.update(cats_);
     }
     sqlite3* db = nullptr;
@@ -144,7 +144,7 @@ TEST_F(BadStates, AnIndexOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord) {
               SQLITE_OK);
     sqlite3_close(db);
 
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     EXPECT_EQ(index.databasePath(), database());
     EXPECT_EQ(index.status().note, "");
     EXPECT_EQ(index.entries(), 0);   // nothing of the older one is read
@@ -160,10 +160,10 @@ TEST_F(BadStates, AnIndexOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord) {
 
 TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         index.update(cats_);
     }
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     // Damaged behind the open index's back: its pages overwritten past the header.
     {
         std::fstream file(database(), std::ios::in | std::ios::out | std::ios::binary);
@@ -176,7 +176,7 @@ TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
 }
 
 TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
-    SearchIndex first(cache_);
+    Concordance first(cache_);
     first.update(cats_);
     // The other viewer writes for a while.
     sqlite3* other = nullptr;
@@ -197,7 +197,7 @@ TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
 
     // Two viewers indexing the same folder at once both end up right.
     for (int i = 0; i < 20; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "C", kEntries);
-    SearchIndex second(cache_);
+    Concordance second(cache_);
     first.updateInBackground(cats_);
     second.updateInBackground(cats_);
     first.waitForUpdate();
@@ -215,7 +215,7 @@ std::string unreadableCatalog(const std::string& cats, const std::string& cache,
     auto check = [&](bool ok, const char* what) {
         if (!ok) wrong += std::string(what) + "; ";
     };
-    SearchIndex index(cache);
+    Concordance index(cache);
     index.update(cats);
     check(index.status().unreadable == std::vector<std::string>{locked}, "the catalog is not listed as unreadable");
     check(index.find("zmodem").total == 1, "the readable catalog is not found");
@@ -233,7 +233,7 @@ TEST_F(BadStates, CatalogsThatCannotBeReadAreSkippedAndListed) {
     put("NOENTRY.CAT", "LIB 1 \"Empty\"\r\nnothing here\r\n");
     put("EMPTY.CAT", "");
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         index.update(cats_);
         EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
         EXPECT_TRUE(index.status().unreadable.empty());

@@ -44,7 +44,7 @@ Case manyWith(const char* what, int n, int changed, bool listen) {
     return c;
 }
 
-TEST(PassPlan, WhatTheFolderListsAgainstWhatTheIndexHolds) {
+TEST(PassPlan, WhatTheFolderListsAgainstWhatTheConcordanceHolds) {
     const Case cases[] = {
         {"a new folder", {{"/c/A.CAT", kOld}, {"/c/B.CAT", kOld}}, {}, {}, {Step::Add, Step::Add}, false},
         {"nothing changed", {{"/c/A.CAT", kOld}}, {{"/c/A.CAT", kOld}}, {}, {Step::Keep}, true},

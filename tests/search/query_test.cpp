@@ -8,7 +8,7 @@ namespace {
 
 using namespace searchtest;
 using search::Order;
-using search::SearchIndex;
+using search::Concordance;
 using Files = std::vector<std::string>;
 
 const std::vector<Entry> kTools = {
@@ -35,10 +35,10 @@ protected:
         SearchFolder::SetUp();
         putCatalog("TOOLS.CAT", "Tools", kTools);
         putCatalog("OLD.CAT", "Old Things", kOld);
-        index_ = std::make_unique<SearchIndex>(cache_);
+        index_ = std::make_unique<Concordance>(cache_);
         index_->update(cats_);
     }
-    std::unique_ptr<SearchIndex> index_;
+    std::unique_ptr<Concordance> index_;
 };
 
 struct Case {

@@ -34,7 +34,7 @@ Facts unreadable(std::vector<std::string> paths) {
     return f;
 }
 
-TEST(FindStatusLine, SaysWhatTheIndexAndTheCountStandAt) {
+TEST(FindStatusLine, SaysWhatTheConcordanceAndTheCountStandAt) {
     Facts noDirectory = typed(0);
     noDirectory.directorySet = false;
     Facts noted = typed(2);

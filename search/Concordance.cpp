@@ -1,8 +1,8 @@
-// The search index's face: the rooms below put together. Where it lives
+// The concordance's face: the rooms below put together. Where it lives
 // (Store), where it stands (StatusBoard), its passes (Writer) on the
 // background thread (Worker), its searches (Lookup) and their counts apart
 // (MatchCounter).
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 
 #include "search/Lookup.h"
 #include "search/MatchCounter.h"
@@ -17,7 +17,7 @@
 
 namespace search {
 
-struct SearchIndex::Impl {
+struct Concordance::Impl {
     explicit Impl(std::string cacheDir)
         : store(std::move(cacheDir), [this](const std::string& note) { board.setNote(note); }) {}
 
@@ -42,15 +42,15 @@ struct Waiting {
 
 }  // namespace
 
-SearchIndex::SearchIndex(std::string cacheDir) : impl_(std::make_unique<Impl>(std::move(cacheDir))) {}
+Concordance::Concordance(std::string cacheDir) : impl_(std::make_unique<Impl>(std::move(cacheDir))) {}
 
-SearchIndex::~SearchIndex() {
+Concordance::~Concordance() {
     impl_->counter.stop();
     impl_->worker.stop();
     impl_->store.close();
 }
 
-void SearchIndex::update(const std::string& directory) {
+void Concordance::update(const std::string& directory) {
     waitForUpdate();
     impl_->board.setIndexing(true);
     // A connection of its own, as on the worker: it writes in large
@@ -59,7 +59,7 @@ void SearchIndex::update(const std::string& directory) {
     impl_->board.setIndexing(false);
 }
 
-void SearchIndex::rebuild(const std::string& directory) {
+void Concordance::rebuild(const std::string& directory) {
     waitForUpdate();
     {
         std::lock_guard lock(impl_->store.mutex());
@@ -86,23 +86,23 @@ long countOf(Store& store, const char* sql) {
 
 }  // namespace
 
-long SearchIndex::entries() const { return countOf(impl_->store, "SELECT count(*) FROM entries"); }
+long Concordance::entries() const { return countOf(impl_->store, "SELECT count(*) FROM entries"); }
 
-long SearchIndex::catalogs() const {
+long Concordance::catalogs() const {
     return countOf(impl_->store, "SELECT count(*) FROM catalogs WHERE title IS NOT NULL");
 }
 
-void SearchIndex::updateInBackground(const std::string& directory) { impl_->worker.request(directory); }
+void Concordance::updateInBackground(const std::string& directory) { impl_->worker.request(directory); }
 
-bool SearchIndex::indexing() const { return impl_->worker.busy(); }
+bool Concordance::indexing() const { return impl_->worker.busy(); }
 
-void SearchIndex::waitForUpdate() { impl_->worker.wait(); }
+void Concordance::waitForUpdate() { impl_->worker.wait(); }
 
-Status SearchIndex::status() const { return impl_->board.now(); }
+Status Concordance::status() const { return impl_->board.now(); }
 
-bool SearchIndex::refreshCatalog(const std::string& catalogPath) { return impl_->writer.refresh(catalogPath); }
+bool Concordance::refreshCatalog(const std::string& catalogPath) { return impl_->writer.refresh(catalogPath); }
 
-bool SearchIndex::confirm(const Hit& hit) {
+bool Concordance::confirm(const Hit& hit) {
     if (hit.place < 0 || hit.place >= kPlacesPerCatalog || !refreshCatalog(hit.catalogPath)) return false;
     std::lock_guard lock(impl_->store.mutex());
     sqlite3* db = impl_->store.connection();
@@ -115,15 +115,15 @@ bool SearchIndex::confirm(const Hit& hit) {
     }
 }
 
-Results SearchIndex::find(const std::string& query, Order order, bool reverse, long limit) const {
+Results Concordance::find(const std::string& query, Order order, bool reverse, long limit) const {
     return impl_->find(query, order, reverse, limit, true);
 }
 
-Results SearchIndex::firstResults(const std::string& query, Order order, bool reverse, long limit) const {
+Results Concordance::firstResults(const std::string& query, Order order, bool reverse, long limit) const {
     return impl_->find(query, order, reverse, limit, false);
 }
 
-Results SearchIndex::Impl::find(const std::string& query, Order order, bool reverse, long limit,
+Results Concordance::Impl::find(const std::string& query, Order order, bool reverse, long limit,
                                 bool countEvery) {
     Results results;
     const Query q = parseQuery(query);
@@ -144,14 +144,14 @@ Results SearchIndex::Impl::find(const std::string& query, Order order, bool reve
     return results;
 }
 
-std::uint64_t SearchIndex::countInBackground(const std::string& query) { return impl_->counter.ask(query); }
+std::uint64_t Concordance::countInBackground(const std::string& query) { return impl_->counter.ask(query); }
 
-std::optional<MatchCount> SearchIndex::finishedCount(std::uint64_t ticket) const {
+std::optional<MatchCount> Concordance::finishedCount(std::uint64_t ticket) const {
     return impl_->counter.finished(ticket);
 }
 
-void SearchIndex::cancelCount() { impl_->counter.cancel(); }
+void Concordance::cancelCount() { impl_->counter.cancel(); }
 
-std::string SearchIndex::databasePath() const { return impl_->store.where().path; }
+std::string Concordance::databasePath() const { return impl_->store.where().path; }
 
 }  // namespace search
