@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/CatalogValues.h"
 #include "catalog/CatalogsDirectorySetting.h"
-#include "search/Query.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "support/DisplayText.h"
 #include "support/HomePath.h"
 
@@ -214,7 +214,7 @@ std::string base64(const std::string& bytes) {
 
 // A catalog's count or size as a JSON number, null where its text is none.
 std::string jsonNumber(const std::string& text) {
-    const std::optional<long long> number = search::catalogNumber(text);
+    const std::optional<long long> number = catalogvalue::number(text);
     return number ? std::to_string(*number) : "null";
 }
 
@@ -288,7 +288,7 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     const std::string directory = catalogsDirectory(options, err);
     if (directory.empty()) return 2;
 
-    search::SearchIndex index;
+    search::Concordance index;
     const std::string opening = index.status().note;
     if (!opening.empty()) err << "morlevix: " << opening << "\n";
     if (options.reindex) index.rebuild(directory);

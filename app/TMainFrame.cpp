@@ -1,6 +1,6 @@
 #include "TMainFrame.h"
 
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 
 #include "CatalogsDirectoryCommand.h"
 #include "Centring.h"
@@ -168,11 +168,7 @@ void TMainFrame::CMShowIndex(RTMessage) {
     }
     IdxWindow = new TIdxWindow(this, "Available catalogs");
     // After a rescan the index catches up with the new directory.
-    IdxWindow->rescanned = [this] {
-        if (TFindWnd* find = findWindow()) find->indexCatalogs();
-        else if (Search && IdxWindow && !IdxWindow->directory().empty())
-            Search->updateInBackground(IdxWindow->directory());
-    };
+    IdxWindow->rescanned = [this] { indexCatalogs(); };
     // A window that could not be made is gone: the link stays null then.
     IdxWindow = static_cast<TIdxWindow*>(GetApplicationObject()->MakeWindow(IdxWindow));
 }
@@ -200,15 +196,20 @@ TFindWnd* TMainFrame::findWindow() const {
     return nullptr;
 }
 
+void TMainFrame::indexCatalogs() {
+    if (TFindWnd* find = findWindow()) find->indexCatalogs();
+    else if (Concordance) TFindWnd::startIndexing(*Concordance, IdxWindow);
+}
+
 void TMainFrame::CMFindAll(RTMessage) {
     if (TFindWnd* find = findWindow()) {
         ShowWindow(find->HWindow, SW_RESTORE);
-        find->indexCatalogs();
+        indexCatalogs();
         find->focusQuery(true);
         return;
     }
-    if (!Search) Search = std::make_unique<search::SearchIndex>();
-    auto* find = new TFindWnd(this, *Search, IdxWindow);
+    if (!Concordance) Concordance = std::make_unique<search::Concordance>();
+    auto* find = new TFindWnd(this, *Concordance, IdxWindow);
     if (!GetApplicationObject()->MakeWindow(find)) return;
     FindWnd = find->HWindow;
     find->focusQuery(true);

@@ -3,7 +3,7 @@
 #include <memory>
 #include "framework/TMDIFrame.h"
 
-namespace search { class SearchIndex; }
+namespace search { class Concordance; }
 
 class TStatusDialog;
 class TIdxWindow;
@@ -27,8 +27,8 @@ public:
     TIdxWindow* indexWindow() const { return IdxWindow; }
     // The Find window while it is open, else null.
     TFindWnd* findWindow() const;
-    // The program's one search index, made when the Find window first opens.
-    search::SearchIndex* searchIndex() const { return Search.get(); }
+    // The full-text search behind the Find window, made when it first opens.
+    search::Concordance* concordance() const { return Concordance.get(); }
     HWND splashHandle() const { return SplashWindow; }
 
     void WMShowSplash(RTMessage msg);    // WM_SHOWSPLASH
@@ -47,6 +47,9 @@ public:
 
 private:
     void openHelp(unsigned command, DWORD data = 0);
+    // Brings the search index up to date with the catalogs directory in the
+    // background, followed by the Find window when it is open.
+    void indexCatalogs();
     void openNamedCatalogs();
 
     // Only until the splash exists: the layer deletes a modeless dialog when it
@@ -54,7 +57,7 @@ private:
     TStatusDialog* Splash = nullptr;
     HWND SplashWindow = 0;
     TIdxWindow* IdxWindow = nullptr;   // the one index window; never cleared
-    std::unique_ptr<search::SearchIndex> Search;
+    std::unique_ptr<search::Concordance> Concordance;
     HWND FindWnd = 0;                  // the Find window, followed by its handle
     // A box or dialog of the first scan serves the queue while set-up is still
     // running; the splash must wait until set-up is over.

@@ -17,7 +17,7 @@
 #include "framework/testing/ControlSeams.h"
 #include "framework/testing/TestSeams.h"
 #include "resources/ProgramResources.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "windows/TFindWnd.h"
 #include "windows/TIdxWindow.h"
 
@@ -33,7 +33,7 @@ struct World {
     TApplication* app = nullptr;
     TMDIFrame* frame = nullptr;
     TIdxWindow* index = nullptr;
-    std::unique_ptr<search::SearchIndex> search;
+    std::unique_ptr<search::Concordance> search;
     TFindWnd* find = nullptr;
 };
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     ShowWindow(w.frame->HWindow, SW_SHOWNORMAL);
     w.index = new TIdxWindow(w.frame, "Available catalogs");
     app.MakeWindow(w.index);
-    w.search = std::make_unique<search::SearchIndex>((w.root / "cache").string());
+    w.search = std::make_unique<search::Concordance>((w.root / "cache").string());
     w.find = new TFindWnd(w.frame, *w.search, w.index);
     app.MakeWindow(w.find);
     w.search->waitForUpdate();

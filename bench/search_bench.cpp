@@ -35,7 +35,7 @@
 #include "bench/CatalogGenerator.h"
 #include "catalog/CatalogDirectory.h"
 #include "catalog/TCatalog.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     if (buildOnly) {
         const std::string fresh = scratch + "/build-cache";
         {
-            search::SearchIndex index(fresh);
+            search::Concordance index(fresh);
             start = Clock::now();
             index.update(corpus);
             indexMs = msSince(start);
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     {
-        search::SearchIndex index(cache);
+        search::Concordance index(cache);
         start = Clock::now();
         index.update(corpus);
         indexMs = msSince(start);
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
     if (stall) {
         const std::string fresh = scratch + "/stall-cache";
         fs::remove_all(fresh);
-        search::SearchIndex index(fresh);
+        search::Concordance index(fresh);
         index.updateInBackground(corpus);
         double longest = 0;
         long calls = 0;

@@ -38,4 +38,15 @@ std::string titleOf(const char* line) {
     return std::string(rest, following - 2);
 }
 
+std::optional<std::string> readTitle(FileOf<char>& file, const std::string& fileName) {
+    const char* line;
+    do {
+        line = file.readline();
+    } while (!isHeaderLine(line) && !file.eof());
+    if (file.eof()) return std::nullopt;
+    std::string title = titleOf(line);
+    if (title.empty() && !std::strchr(line, '"')) title = fileName;
+    return title;
+}
+
 }  // namespace catalogheader

@@ -1,5 +1,10 @@
 #pragma once
+// The catalog header line: which line names a catalog, the title it gives,
+// and the title a catalog file is known by.
+#include <optional>
 #include <string>
+
+#include "support/FileOf.h"
 
 namespace catalogheader {
 
@@ -11,5 +16,12 @@ bool isHeaderLine(const char* line);
 // characters follow the quote. A header without any quote is named by its text
 // after "LIB" and the library number, trimmed; empty when nothing is left.
 std::string titleOf(const char* line);
+
+// Reads an open file up to its header line and gives the title the catalog is
+// known by, in the list of catalogs and in the search alike: the header's,
+// or the file's name for a header without a quote and without words after
+// its number (a line that could not be told from any other). Nothing when
+// the file holds no header line.
+std::optional<std::string> readTitle(FileOf<char>& file, const std::string& fileName);
 
 }  // namespace catalogheader

@@ -14,13 +14,14 @@
 #include <string>
 
 #include "search/Query.h"
-#include "search/SearchIndex.h"
+#include "search/QuerySql.h"
+#include "search/Concordance.h"
 #include "support/Alert.h"
 
 namespace {
 
 std::string scratch;
-std::unique_ptr<search::SearchIndex> index;
+std::unique_ptr<search::Concordance> index;
 
 int silentAlert(const char*, const char*, unsigned) { return alert::kIdOk; }
 
@@ -52,7 +53,7 @@ void setUp() {
         << "LIB 4  \"Old \x93Things\x94\"\n"
            "[72000,1]\n100%_OK.ZIP/x Bytes: 999999, Count: 2000, N/A\n"
            "Title: Caf\xe9 menu [v1.2]\nKeywords: MENU \"QUOTED\" -DASH\nNa\xefve \"viewer\" (c) * ^ :\n";
-    index = std::make_unique<search::SearchIndex>(scratch + "/cache");
+    index = std::make_unique<search::Concordance>(scratch + "/cache");
     index->update(scratch + "/cats");
     if (index->entries() != 3) fail("the fixture was not indexed", std::to_string(index->entries()));
     std::atexit(removeScratch);
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const search::Query query = search::parseQuery(text);
-    for (const std::string* expression : {&query.words, &query.excludedWords, &query.names}) {
+    const search::FullText fullText = search::fullTextOf(query);
+    for (const std::string* expression : {&fullText.words, &fullText.excludedWords, &fullText.names}) {
         // Every quote the parser writes is paired: an odd count would be a
         // phrase left open for the text after it.
         std::size_t quotes = 0;

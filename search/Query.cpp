@@ -1,3 +1,4 @@
+// What the user typed taken apart into the terms of a query.
 #include "search/Query.h"
 
 #include <algorithm>
@@ -5,15 +6,14 @@
 #include <charconv>
 #include <cstring>
 
+#include "catalog/CatalogValues.h"
 #include "support/DisplayText.h"
 
 namespace search {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using catalogvalue::isBlank;
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -68,34 +68,6 @@ int tokenCharacters(std::string_view text) {
     return n;
 }
 
-// The three-character pieces of a text, each once.
-std::vector<std::string> trigrams(std::string_view text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    starts.push_back(text.size());
-    std::vector<std::string> pieces;
-    for (std::size_t k = 0; k + 3 < starts.size(); ++k) {
-        std::string piece(text.substr(starts[k], starts[k + 3] - starts[k]));
-        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(std::move(piece));
-    }
-    return pieces;
-}
-
-std::string likePattern(std::string_view text) {
-    std::string out = "%";
-    for (const char c : text) {
-        if (c == '%' || c == '_' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "%";
-}
-
-void join(std::string& expression, const std::string& part, const char* op) {
-    if (!expression.empty()) expression += op;
-    expression += part;
-}
-
 // The query text as the index sees it: at most kMaxQueryBytes, decoded as
 // the display decodes catalog texts, control characters (a NUL among them)
 // as blanks.
@@ -118,26 +90,10 @@ std::string cleaned(std::string_view text) {
     return out;
 }
 
-std::optional<long long> digitsValue(std::string_view text) {
-    if (text.empty() || text.size() > 18) return std::nullopt;
-    long long value = 0;
-    for (const char c : text) {
-        if (!isDigit(c)) return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // yyyy, yyyy-mm or yyyy-mm-dd: the first and the last day of that period.
 bool periodOf(std::string_view text, long& first, long& last) {
-    auto number = [](std::string_view part, std::size_t width) -> int {
-        if (part.size() != width) return -1;
-        int v = 0;
-        for (const char c : part) {
-            if (!isDigit(c)) return -1;
-            v = v * 10 + (c - '0');
-        }
-        return v;
+    auto number = [](std::string_view part, std::size_t width) {
+        return part.size() == width ? static_cast<int>(catalogvalue::digits(part, width).value_or(-1)) : -1;
     };
     const int year = number(text.substr(0, 4), 4);
     if (year < 0) return false;
@@ -161,12 +117,14 @@ bool periodOf(std::string_view text, long& first, long& last) {
     return true;
 }
 
-struct Field {
+using Field = Query::Term::Field;
+
+struct FieldName {
     const char* prefix;
-    const char* column;   // nullptr: the file name, looked up inside names
+    Field field;
 };
-constexpr Field kFields[] = {{"title:", "title"}, {"kw:", "keywords"}, {"desc:", "description"},
-                             {"owner:", "owner"}, {"file:", nullptr}};
+constexpr FieldName kFields[] = {{"title:", Field::Title}, {"kw:", Field::Keywords}, {"desc:", Field::Description},
+                                 {"owner:", Field::Owner},  {"file:", Field::File}};
 
 class Parser {
 public:
@@ -183,14 +141,6 @@ public:
     }
 
 private:
-    struct Pending {
-        std::string expression;
-        bool word;     // a word rather than a phrase: open to a prefix
-        int letters;   // its letters and digits
-        std::string value;    // as typed
-        std::string column;   // "" for every field
-    };
-
     // Reads a run of characters up to a blank.
     std::string_view run(std::size_t& at) const {
         const std::size_t start = at;
@@ -216,23 +166,23 @@ private:
             if (at_ >= text_.size() || isBlank(text_[at_])) return;   // a lone "-"
         }
         if (text_[at_] == '"') {
-            add(negated, nullptr, quoted(at_), true, nullptr);
+            add(negated, Field::All, quoted(at_), true);
             return;
         }
         const std::string_view rest = std::string_view(text_).substr(at_);
-        for (const Field& field : kFields) {
+        for (const FieldName& field : kFields) {
             if (!startsWithNoCase(rest, field.prefix)) continue;
             const std::size_t afterPrefix = at_ + std::strlen(field.prefix);
             if (afterPrefix >= text_.size() || isBlank(text_[afterPrefix])) break;   // "title:" alone is a word
             at_ = afterPrefix;
             const bool isPhrase = text_[at_] == '"';
             const std::string_view value = isPhrase ? quoted(at_) : run(at_);
-            add(negated, field.column, value, isPhrase, field.prefix);
+            add(negated, field.field, value, isPhrase);
             return;
         }
         const std::string_view word = run(at_);
         if (!negated && filter(word)) return;
-        add(negated, nullptr, word, false, "");
+        add(negated, Field::All, word, false);
     }
 
     // after:, before:, count and bytes limits; false when the word is none.
@@ -266,7 +216,7 @@ private:
         for (const auto& op : kOps) {
             const std::size_t n = std::strlen(op.text);
             if (rest.substr(0, n) != op.text) continue;
-            const std::optional<long long> value = digitsValue(rest.substr(n));
+            const std::optional<long long> value = catalogvalue::digits(rest.substr(n), 18);
             if (!value) return false;
             bound.op = op.op;
             bound.value = *value;
@@ -276,152 +226,35 @@ private:
         return false;
     }
 
-    void add(bool negated, const char* column, std::string_view value, bool isPhrase, const char* prefix) {
-        const bool fileName = prefix && !column && std::strcmp(prefix, "file:") == 0;
-        if (fileName) {
-            if (value.empty()) return;
-            (negated ? query_.excludedNameLikes : query_.nameLikes).push_back(likePattern(value));
-            // The pieces narrow the search down; only the LIKE can exclude.
-            if (!negated) {
-                for (const std::string& piece : trigrams(value)) join(query_.names, phrase(piece), " AND ");
-            }
+    void add(bool negated, Field field, std::string_view value, bool isPhrase) {
+        if (field == Field::File) {
+            if (!value.empty()) query_.terms.push_back({std::string(value), field, isPhrase, negated, false});
             return;
         }
         if (!hasTokenCharacter(value)) return;
-        std::string expression = phrase(value);
-        if (column) expression = std::string(column) + " : " + expression;
-        if (negated) {
-            join(query_.excludedWords, expression, " OR ");
-            lastPositive_ = -1;
-            return;
-        }
-        positives_.push_back({expression, !isPhrase, tokenCharacters(value), std::string(value),
-                              column ? column : ""});
-        lastPositive_ = static_cast<int>(positives_.size()) - 1;
+        query_.terms.push_back({std::string(value), field, isPhrase, negated, false});
+        lastWord_ = negated || isPhrase || tokenCharacters(value) < kMinPrefixLetters
+                        ? -1
+                        : static_cast<int>(query_.terms.size()) - 1;
     }
 
     void finish() {
         // Results follow the typing: the word being typed is a prefix, once
         // it has two letters; a one-letter prefix would match nearly every
         // entry and cost a search of the whole index for nothing.
-        if (lastPositive_ >= 0 && lastPositive_ == static_cast<int>(positives_.size()) - 1 &&
-            positives_.back().word && positives_.back().letters >= kMinPrefixLetters) {
-            positives_.back().expression += "*";
-            for (std::size_t i = 0; i + 1 < positives_.size(); ++i)
-                join(query_.wordsBefore, positives_[i].expression, " AND ");
-            query_.prefix = positives_.back().value;
-            query_.prefixColumn = positives_.back().column;
-        }
-        for (const Pending& p : positives_) join(query_.words, p.expression, " AND ");
+        if (lastWord_ >= 0) query_.terms[static_cast<std::size_t>(lastWord_)].prefix = true;
     }
 
     std::string text_;
     std::size_t at_ = 0;
     std::size_t terms_ = 0;
     Query query_;
-    std::vector<Pending> positives_;
-    int lastPositive_ = -1;
+    // The last word or phrase of the full text, when it can be a prefix.
+    int lastWord_ = -1;
 };
-
-const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                               "jul", "aug", "sep", "oct", "nov", "dec"};
-
-int monthByName(std::string_view text) {
-    if (text.size() < 3) return 0;
-    for (int m = 0; m < 12; ++m)
-        if (startsWithNoCase(text, kMonths[m])) return m + 1;
-    return 0;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 }  // namespace
 
 Query parseQuery(std::string_view text) { return Parser(cleaned(text)).run(); }
-
-std::optional<long> sortableDate(std::string_view text) {
-    text = trimmed(text);
-    // Three parts split by '-', '/', '.' or a blank.
-    std::string_view parts[3];
-    char separator = 0;
-    std::size_t n = 0, start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        const char c = end ? 0 : text[i];
-        if (end || c == '-' || c == '/' || c == '.' || c == ' ') {
-            if (n == 3) return std::nullopt;
-            parts[n++] = text.substr(start, i - start);
-            if (!end && !separator) separator = c;
-            start = i + 1;
-        }
-    }
-    if (n != 3) return std::nullopt;
-    auto number = [](std::string_view part) -> long {
-        if (part.empty() || part.size() > 4) return -1;
-        long v = 0;
-        for (const char c : part) {
-            if (!isDigit(c)) return -1;
-            v = v * 10 + (c - '0');
-        }
-        return v;
-    };
-    long year, month, day;
-    std::string_view yearText;
-    if (parts[0].size() == 4) {   // 1993-03-24
-        yearText = parts[0];
-        month = number(parts[1]);
-        day = number(parts[2]);
-    } else if (const int named = monthByName(parts[1])) {   // 24-Mar-93
-        day = number(parts[0]);
-        month = named;
-        yearText = parts[2];
-    } else if (separator == '.') {   // 24.03.93
-        day = number(parts[0]);
-        month = number(parts[1]);
-        yearText = parts[2];
-    } else {   // 03/24/93, 03-24-93
-        month = number(parts[0]);
-        day = number(parts[1]);
-        yearText = parts[2];
-    }
-    year = number(yearText);
-    if (yearText.size() == 2) year += year >= 70 ? 1900 : 2000;
-    else if (yearText.size() != 4) return std::nullopt;
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    return year * 10000 + month * 100 + day;
-}
-
-std::optional<long long> catalogNumber(std::string_view text) {
-    text = trimmed(text);
-    if (text.empty()) return std::nullopt;
-    long long value = 0;
-    int digits = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            if (++digits > 18) return std::nullopt;
-            value = value * 10 + (c - '0');
-        } else if ((c == ',' || c == '.') && i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) &&
-                   isDigit(text[i + 1])) {
-            continue;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return value;
-}
-
-std::string phrase(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 }  // namespace search

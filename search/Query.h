@@ -1,7 +1,7 @@
 #pragma once
-// What the user typed into the Find field, taken apart into the pieces the
-// index looks up. Every piece is a value to bind, never a text to put into
-// SQL: the full-text expressions quote every word themselves.
+// What the user typed into the Find field, taken apart into terms (text,
+// field, phrase, negated, prefix) and filters. The index makes them into
+// SQL of its own, every piece a value to bind, never a text put into SQL.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +10,19 @@
 namespace search {
 
 struct Query {
+    // A word or a phrase that matches must hold, or -word: may not hold.
+    struct Term {
+        enum class Field { All, Title, Keywords, Description, Owner, File };
+        std::string text;            // as typed; of a phrase, what is inside its quotes
+        Field field = Field::All;    // title: kw: desc: owner: file:
+        bool phrase = false;
+        bool negated = false;
+        // The word being typed, the last word of kMinPrefixLetters or more:
+        // it matches every word it begins.
+        bool prefix = false;
+        bool operator==(const Term&) const = default;
+    };
+
     // A limit on a number column: column op value.
     struct Bound {
         enum Column { Downloads, Bytes } column;
@@ -18,28 +31,15 @@ struct Query {
         bool operator==(const Bound&) const = default;
     };
 
-    std::string words;           // FTS5 expression every match must meet, or ""
-    // When words ends in the word being typed, a prefix: that word as typed
-    // (prefix), its field ("" for all) and the expression of the words before
-    // it (wordsBefore, or ""). The index may look the prefix up among the
-    // words it holds and ask for those instead.
-    std::string prefix, prefixColumn, wordsBefore;
-    std::string excludedWords;   // FTS5 expression no match may meet, or ""
-    // file: texts, each found anywhere in the file name: a LIKE decides; for
-    // texts of three characters and more the trigram table finds the
-    // candidates first (names: every piece of three characters, or "").
-    std::string names;
-    std::vector<std::string> nameLikes;           // LIKE patterns, wildcards escaped with '\'
-    std::vector<std::string> excludedNameLikes;
+    // In the order typed. Words without a letter or digit are left out (an
+    // empty phrase would match no entry at all), and so is an empty file:.
+    std::vector<Term> terms;
     std::optional<long> after, before;            // sortable dates, yyyymmdd, both exclusive
     std::vector<Bound> bounds;
 
     // Nothing that picks entries: such a query matches nothing (a lone "-",
     // blanks, words without a letter or digit).
-    bool selectsNothing() const {
-        return words.empty() && names.empty() && nameLikes.empty() && !after && !before &&
-               bounds.empty() && excludedWords.empty() && excludedNameLikes.empty();
-    }
+    bool selectsNothing() const { return terms.empty() && !after && !before && bounds.empty(); }
 };
 
 // Longer input is cut here (a pasted page of text): the rest is not looked at.
@@ -55,17 +55,5 @@ constexpr int kMinPrefixLetters = 2;
 // yyyy-mm-dd), count and bytes with < <= = >= > and a number filter. The last
 // word, when it is a word of kMinPrefixLetters or more, matches as a prefix.
 Query parseQuery(std::string_view text);
-
-// The sortable form of a catalog's upload date: yyyymmdd, or nothing when
-// the text is no date. Two-digit years 70-99 are 19xx, 00-69 20xx.
-std::optional<long> sortableDate(std::string_view text);
-
-// The number a catalog's count or size text holds (blanks around it, digits
-// grouped with ',' or '.' allowed), or nothing.
-std::optional<long long> catalogNumber(std::string_view text);
-
-// A full-text phrase: the text in double quotes, its own quotes doubled, so
-// nothing in it is ever read as an operator.
-std::string phrase(std::string_view text);
 
 }  // namespace search

@@ -1,4 +1,5 @@
 #include "TFindWnd.h"
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include "TCatalogWnd.h"
@@ -11,44 +12,24 @@ constexpr int kQueryHeight = 24;
 constexpr int kStatusHeight = 20;
 constexpr DWORD kRefillWhileIndexingMs = 1000;
 
-// "1 234 567": groups of three digits with a space between them.
-std::string grouped(long n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0) out += ' ';
-        out += digits[i];
-    }
-    return n < 0 ? "-" + out : out;
-}
-
-std::string counted(long n, const char* one, const char* many) {
-    return grouped(n) + " " + (n == 1 ? one : many);
-}
-
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The order each column header asks for.
 constexpr search::Order kColumnOrder[] = {search::Order::Title, search::Order::File,
                                           search::Order::Catalog, search::Order::Date,
                                           search::Order::Downloads, search::Order::Size};
 
+// The same entry of the same catalog, as the list shows it.
+bool sameHit(const search::Hit& a, const search::Hit& b) {
+    return a.catalogPath == b.catalogPath && a.place == b.place && a.title == b.title && a.file == b.file;
+}
+
 bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].catalogPath != b[i].catalogPath || a[i].place != b[i].place || a[i].title != b[i].title ||
-            a[i].file != b[i].file)
-            return false;
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameHit);
 }
 
 }  // namespace
 
-TFindWnd::TFindWnd(TWindowsObject* parent, search::SearchIndex& index, TIdxWindow* catalogs)
-    : TBWindow(parent, "Find"), index_(index), catalogs_(catalogs) {
+TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TIdxWindow* catalogs)
+    : TBWindow(parent, "Find"), concordance_(concordance), catalogs_(catalogs), status_(concordance) {
     // Six columns want more room than a child's usual share of the frame.
     RECT area;
     if (parent && GetClientRect(parent->HWindow, &area) && area.right > 0 && area.bottom > 0) {
@@ -84,32 +65,29 @@ void TFindWnd::SetupWindow() {
     showStatus();
 }
 
+bool TFindWnd::startIndexing(search::Concordance& concordance, const TIdxWindow* catalogs) {
+    if (!catalogs || catalogs->directory().empty()) return false;
+    concordance.updateInBackground(catalogs->directory());
+    return true;
+}
+
 void TFindWnd::indexCatalogs() {
-    if (!catalogs_ || catalogs_->directory().empty()) {
-        showStatus();
-        return;
+    if (startIndexing(concordance_, catalogs_)) {
+        lastDone_ = -1;
+        SetTimer(HWindow, pollTimer, pollMs);
     }
-    index_.updateInBackground(catalogs_->directory());
-    lastDone_ = -1;
-    SetTimer(HWindow, pollTimer, pollMs);
     showStatus();
 }
 
 void TFindWnd::WMTimer(RTMessage msg) {
     if (msg.WParam == countTimer) {
-        const std::optional<search::MatchCount> count = index_.finishedCount(countTicket_);
-        if (!count) return;
+        if (!status_.poll()) return;
         KillTimer(HWindow, countTimer);
-        countTicket_ = 0;
-        counted_ = true;
-        total_ = count->total;
-        inCatalogs_ = count->catalogs;
-        countError_ = count->error;
         showStatus();
         return;
     }
     if (msg.WParam != pollTimer) return;
-    const search::Status now = index_.status();
+    const search::Status now = concordance_.status();
     if (!now.indexing) {
         KillTimer(HWindow, pollTimer);
         refill();
@@ -151,22 +129,16 @@ void TFindWnd::ResultsNotify(RTMessage msg) {
 void TFindWnd::WMOpenResult(RTMessage) { openResult(results->GetSelIndex()); }
 
 void TFindWnd::refill() {
-    show(index_.firstResults(query->GetText(), order_, reverse_, resultLimit));
+    show(concordance_.firstResults(query->GetText(), order_, reverse_, resultLimit));
     lastRefill_ = GetTickCount();
 }
 
 void TFindWnd::show(search::Results found) {
-    total_ = found.total;
-    inCatalogs_ = found.catalogs;
-    counted_ = found.counted;
-    countError_.clear();
-    if (counted_) {
-        // An older count is of no use any more.
-        if (countTicket_ != 0) index_.cancelCount();
-        countTicket_ = 0;
+    const std::string text = query->GetText();
+    if (!status_.showing(found, text)) {
         KillTimer(HWindow, countTimer);
-    } else {
-        countLater();
+    } else if (!SetTimer(HWindow, countTimer, countPollMs)) {
+        status_.countAtOnce(text, order_, reverse_);
     }
     if (sameHits(found.hits, hits_)) return;   // the selection and the scrolling stay
     hits_ = std::move(found.hits);
@@ -177,59 +149,14 @@ void TFindWnd::show(search::Results found) {
     results->SetRows(rows);
 }
 
-// While the index is built the status line tells of that, and each refill
-// would start a count anew: the one after the pass counts.
-void TFindWnd::countLater() {
-    if (index_.status().indexing) {
-        if (countTicket_ != 0) index_.cancelCount();
-        countTicket_ = 0;
-        KillTimer(HWindow, countTimer);
-        return;
-    }
-    countTicket_ = index_.countInBackground(query->GetText());
-    if (SetTimer(HWindow, countTimer, countPollMs)) return;
-    // Without a timer the count would never be seen: it is waited for here.
-    index_.cancelCount();
-    countTicket_ = 0;
-    const search::Results all = index_.find(query->GetText(), order_, reverse_, 0);
-    total_ = all.total;
-    inCatalogs_ = all.catalogs;
-    counted_ = true;
-}
-
 void TFindWnd::showStatus() {
-    const search::Status now = index_.status();
-    std::string line;
-    if (!catalogs_ || catalogs_->directory().empty()) {
-        line = "No catalog directory is defined yet";
-    } else if (now.indexing && now.total == 0) {
-        line = "Indexing catalogs\u2026";   // not yet counted
-    } else if (now.indexing) {
-        line = "Indexing " + grouped(now.done) + " of " + counted(now.total, "catalog", "catalogs") + "\u2026";
-    } else if (query->GetText().find_first_not_of(" \t") == std::string::npos) {
-        line = "Type words to find them in every catalog";
-    } else if (!counted_) {
-        line = "Counting matches\u2026 (the first " + grouped(long(hits_.size())) + " shown)";
-    } else if (!countError_.empty()) {
-        line = "The matches could not be counted (the first " + grouped(long(hits_.size())) + " shown)";
-    } else {
-        line = counted(total_, "match", "matches") + " in " + counted(inCatalogs_, "catalog", "catalogs");
-        if (total_ > long(hits_.size())) line += " (the first " + grouped(long(hits_.size())) + " shown)";
-    }
-    if (!now.note.empty()) line += " \u2014 " + now.note;
-    if (!now.unreadable.empty()) {
-        line += " \u2014 Could not read: ";
-        for (std::size_t i = 0; i < now.unreadable.size(); ++i) {
-            if (i == 3) {
-                line += " and " + grouped(long(now.unreadable.size() - 3)) + " more";
-                break;
-            }
-            if (i != 0) line += ", ";
-            line += baseName(now.unreadable[i]);
-        }
-    }
-    if (!note_.empty()) line += " \u2014 " + note_;
-    status->SetText(line.c_str());
+    FindStatus::Facts facts;
+    facts.directorySet = catalogs_ && !catalogs_->directory().empty();
+    facts.index = concordance_.status();
+    facts.blankQuery = query->GetText().find_first_not_of(" \t") == std::string::npos;
+    facts.shown = hits_.size();
+    facts.note = note_;
+    status->SetText(status_.line(facts).c_str());
 }
 
 void TFindWnd::openResult(int row) {
@@ -243,12 +170,11 @@ void TFindWnd::openResult(int row) {
     }
     // The index reads the catalog again if it changed since it was indexed;
     // the result must then still name the same entry.
-    const bool held = index_.refreshCatalog(hit.catalogPath);
+    const bool confirmed = concordance_.confirm(hit);
     refill();
     int again = -1;
-    for (std::size_t i = 0; held && i < hits_.size(); ++i) {
-        const search::Hit& h = hits_[i];
-        if (h.catalogPath == hit.catalogPath && h.place == hit.place && h.title == hit.title && h.file == hit.file) {
+    for (std::size_t i = 0; confirmed && i < hits_.size(); ++i) {
+        if (sameHit(hits_[i], hit)) {
             again = int(i);
             break;
         }

@@ -3,8 +3,9 @@
 #include <vector>
 #include "framework/TBWindow.h"
 #include "framework/TStatic.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "DocumentParts.h"
+#include "FindStatus.h"
 #include "TFindQuery.h"
 #include "TFindResults.h"
 
@@ -12,11 +13,11 @@ class TIdxWindow;
 
 // The one Find window: a query over every entry of every catalog, its
 // results as the user types, and the road from a result to its entry's
-// detail window through the entry's catalog window. The index is brought up
+// detail window through the entry's catalog window. The concordance is brought up
 // to date in the background when the window opens and after each rescan;
 // the window polls it meanwhile and never waits for it. The list is filled
 // with the first results at once; when counting every match takes a pass of
-// its own, the index counts on its thread and the window polls for the
+// its own, the concordance counts on its thread and the window polls for the
 // figure, which the next query makes obsolete.
 class TFindWnd : public TBWindow {
 public:
@@ -32,7 +33,7 @@ public:
     static constexpr UINT WM_OPENRESULT = WM_USER + 110;
 
     // The index window is where the catalogs of the results are found.
-    TFindWnd(TWindowsObject* parent, search::SearchIndex& index, TIdxWindow* catalogs);
+    TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TIdxWindow* catalogs);
 
     void GetWindowClass(WNDCLASS& wndClass) override;
     const char* GetClassName() override;   // "TFindWnd"
@@ -49,15 +50,18 @@ public:
     // the results (the first one selected when none is).
     void focusQuery(bool selectText);
     void focusResults();
-    // Brings the index up to date with the catalogs directory, in the
+    // Brings the concordance up to date with the catalogs directory, in the
     // background, and follows it on the status line.
     void indexCatalogs();
+    // The same without a window to follow it; false when no catalogs
+    // directory is set.
+    static bool startIndexing(search::Concordance& concordance, const TIdxWindow* catalogs);
     // Opens the result of that row of the results list.
     void openResult(int row);
 
     const std::vector<search::Hit>& hits() const { return hits_; }
     // The count the status line waits for (0: none).
-    std::uint64_t countAwaited() const { return countTicket_; }
+    std::uint64_t countAwaited() const { return status_.awaited(); }
     std::string statusText() const { return status->GetText(); }
 
     TFindQuery* query;
@@ -68,17 +72,12 @@ private:
     void refill();
     void show(search::Results found);
     void showStatus();
-    void countLater();
 
-    search::SearchIndex& index_;
+    search::Concordance& concordance_;
     TIdxWindow* catalogs_;
     DocumentParts parts_{"ICO_CATIDX", 0};
     std::vector<search::Hit> hits_;
-    long total_ = 0;
-    long inCatalogs_ = 0;
-    bool counted_ = true;
-    std::uint64_t countTicket_ = 0;
-    std::string countError_;
+    FindStatus status_;
     search::Order order_ = search::Order::Relevance;
     bool reverse_ = false;
     int lastDone_ = -1;

@@ -1,8 +1,8 @@
 #include "TIdxWindow.h"
 #include <sys/stat.h>
 
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 #include "framework/TApplication.h"
@@ -117,15 +117,9 @@ TIdxWindow::Examined TIdxWindow::examine(const std::string& path, const std::str
         reader.close();
         return Examined::cannotOpen;
     }
-    const char* line;
-    do {
-        line = reader.readline();
-    } while (!catalogheader::isHeaderLine(line) && !reader.eof());
-    if (reader.eof()) return Examined::noHeader;
-    title = catalogheader::titleOf(line);
-    // A header without a quote and without words after its number would
-    // give a line that cannot be told from any other: its file name names it.
-    if (title.empty() && !std::strchr(line, '"')) title = name;
+    std::optional<std::string> known = catalogheader::readTitle(reader, name);
+    if (!known) return Examined::noHeader;
+    title = std::move(*known);
     return Examined::catalog;
 }
 

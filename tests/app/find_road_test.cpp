@@ -11,7 +11,7 @@
 #include "app/TViewerApp.h"
 #include "framework/testing/ControlSeams.h"
 #include "framework/testing/TestSeams.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "tests/common/CatalogText.h"
 #include "tests/common/ProgramTest.h"
 #include "windows/HandOver.h"
@@ -74,7 +74,7 @@ protected:
     }
 
     void settle(TFindWnd* find) {
-        frame->searchIndex()->waitForUpdate();
+        frame->concordance()->waitForUpdate();
         SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
         seams::runPending();
     }
@@ -96,8 +96,8 @@ TEST_F(FindRoadTest, CtrlFTypeDownEnterOpensTheRightEntryOfTwoWithTheSameTitle) 
     TFindWnd* find = ctrlF(index->list->HWindow);
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(GetFocus(), find->query->HWindow);
-    EXPECT_EQ(frame->searchIndex()->databasePath().rfind((cache / "morlevix").string(), 0), 0u)
-        << frame->searchIndex()->databasePath();
+    EXPECT_EQ(frame->concordance()->databasePath().rfind((cache / "morlevix").string(), 0), 0u)
+        << frame->concordance()->databasePath();
 
     seams::typeText(find->query->HWindow, "sectors");
     seams::runPending();

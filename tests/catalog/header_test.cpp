@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CatalogFixture.h"
 #include "catalog/CatalogHeader.h"
 
 namespace {
@@ -67,6 +68,33 @@ TEST(CatalogHeader, AHeaderWithoutAQuoteIsNamedByItsTextAfterTheNumber) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
         EXPECT_EQ(catalogheader::titleOf(c.line), c.title);
     }
+}
+
+// The title a file is known by, which the list of catalogs and the search share.
+class HeaderFile : public catalogtest::CatalogFiles {};
+
+TEST_F(HeaderFile, AFileIsKnownByItsHeadersTitleOrItsName) {
+    const struct {
+        const char* text;
+        std::optional<std::string> title;
+    } cases[] = {
+        {"LIB 3  \"Tools\"\r\n\r\n", "Tools"},
+        {"Quorvane Information Service\r\n\r\nLIB 3  \"Tools\"\r\n\r\n", "Tools"},
+        {"LIB 7 Games corner\r\n\r\n", "Games corner"},
+        {"LIB 12\r\n\r\n", "NAMED.CAT"},        // nothing names it but the file
+        {"LIB 12 \"\r\n\r\n", ""},              // a quote names it, emptily
+        {"lib 3 \"Tools\"\r\n\r\n", std::nullopt},
+        {"no header line\r\n[70001,11]\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        FileOf<char> file(put("NAMED.CAT", c.text).c_str());
+        file.open("r");
+        ASSERT_TRUE(file.isopen());
+        EXPECT_EQ(catalogheader::readTitle(file, "NAMED.CAT"), c.title);
+    }
+    EXPECT_TRUE(fixture::AlertRecorder::shown().empty());
 }
 
 }  // namespace

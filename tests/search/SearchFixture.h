@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "support/Alert.h"
 #include "tests/common/FolderTest.h"
 

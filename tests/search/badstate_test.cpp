@@ -14,13 +14,22 @@
 namespace {
 
 using namespace searchtest;
-using search::SearchIndex;
+using search::Concordance;
 using Files = std::vector<std::string>;
 
 const std::vector<Entry> kEntries = {
     {"70001,11", "GIFVU32.ZIP", "24576", "12", "03-Mar-93", "GIF viewer", "GIF VIEWER", "Shows pictures."},
     {"70002,22", "ZMODEM.ARC", "1024", "300", "15-Jun-94", "Zmodem driver", "ZMODEM", "Resumes transfers."},
 };
+
+long long pragmaOf(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
 
 class BadStates : public SearchFolder {
 protected:
@@ -37,7 +46,7 @@ protected:
     }
     std::string database() const { return cache_ + "/search.sqlite"; }
     // A search works: what the catalog holds is found after an update.
-    void expectWorkingSearch(SearchIndex& index) {
+    void expectWorkingSearch(Concordance& index) {
         index.update(cats_);
         const search::Results r = index.find("zmodem");
         EXPECT_EQ(filesOf(r), (Files{"ZMODEM.ARC"}));
@@ -47,10 +56,10 @@ protected:
     std::string catalog_, bytes_;
 };
 
-TEST_F(BadStates, ACacheFolderThatCannotBeMadeKeepsTheIndexInMemory) {
+TEST_F(BadStates, ACacheFolderThatCannotBeMadeKeepsTheConcordanceInMemory) {
     // A file where the cache's parent folder should be stops root too.
     writeFile(root / "file", "x");
-    SearchIndex index(root_ + "/file/morlevix");
+    Concordance index(root_ + "/file/morlevix");
     EXPECT_EQ(index.databasePath(), "");
     EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos) << index.status().note;
     expectWorkingSearch(index);
@@ -62,11 +71,11 @@ TEST_F(BadStates, ACacheFolderThatCannotBeMadeKeepsTheIndexInMemory) {
     EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos);
 }
 
-TEST_F(BadStates, ACacheFolderWithoutWriteRightsKeepsTheIndexInMemory) {
+TEST_F(BadStates, ACacheFolderWithoutWriteRightsKeepsTheConcordanceInMemory) {
     if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root; the test above covers the memory index";
     std::filesystem::create_directories(cache_);
     std::filesystem::permissions(cache_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     EXPECT_EQ(index.databasePath(), "");
     EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos);
     expectWorkingSearch(index);
@@ -105,11 +114,11 @@ TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
         std::filesystem::remove_all(cache_);
         {
             // A good index first, closed, then damaged.
-            SearchIndex index(cache_);
+            Concordance index(cache_);
             index.update(cats_);
         }
         c.damage(database());
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         EXPECT_EQ(index.databasePath(), database());
         EXPECT_NE(index.status().note.find("set aside"), std::string::npos) << index.status().note;
         EXPECT_TRUE(std::filesystem::exists(database() + ".bad"));
@@ -117,12 +126,44 @@ TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
     }
 }
 
-TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
+// An index of an older layout is only a cache: set aside and built anew,
+// with nothing said, whatever the older one held.
+TEST_F(BadStates, AConcordanceOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord) {
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         index.update(cats_);
     }
-    SearchIndex index(cache_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
+    // An older layout: its version below this one's, and an entry this
+    // catalog never held, which must not be found.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA user_version = 1; INSERT INTO entries(id, file, title) "
+                           "VALUES((SELECT max(id) FROM entries) + 1, 'STALE.ZIP', 'stale');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Concordance index(cache_);
+    EXPECT_EQ(index.databasePath(), database());
+    EXPECT_EQ(index.status().note, "");
+    EXPECT_EQ(index.entries(), 0);   // nothing of the older one is read
+    EXPECT_TRUE(std::filesystem::exists(database() + ".bad"));
+    expectWorkingSearch(index);
+    EXPECT_EQ(index.entries(), 2);
+    EXPECT_EQ(index.status().note, "");
+    sqlite3* again = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &again), SQLITE_OK);
+    EXPECT_GT(pragmaOf(again, "PRAGMA user_version"), 1);
+    sqlite3_close(again);
+}
+
+TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
+    {
+        Concordance index(cache_);
+        index.update(cats_);
+    }
+    Concordance index(cache_);
     // Damaged behind the open index's back: its pages overwritten past the header.
     {
         std::fstream file(database(), std::ios::in | std::ios::out | std::ios::binary);
@@ -135,7 +176,7 @@ TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
 }
 
 TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
-    SearchIndex first(cache_);
+    Concordance first(cache_);
     first.update(cats_);
     // The other viewer writes for a while.
     sqlite3* other = nullptr;
@@ -156,7 +197,7 @@ TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
 
     // Two viewers indexing the same folder at once both end up right.
     for (int i = 0; i < 20; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "C", kEntries);
-    SearchIndex second(cache_);
+    Concordance second(cache_);
     first.updateInBackground(cats_);
     second.updateInBackground(cats_);
     first.waitForUpdate();
@@ -174,7 +215,7 @@ std::string unreadableCatalog(const std::string& cats, const std::string& cache,
     auto check = [&](bool ok, const char* what) {
         if (!ok) wrong += std::string(what) + "; ";
     };
-    SearchIndex index(cache);
+    Concordance index(cache);
     index.update(cats);
     check(index.status().unreadable == std::vector<std::string>{locked}, "the catalog is not listed as unreadable");
     check(index.find("zmodem").total == 1, "the readable catalog is not found");
@@ -192,7 +233,7 @@ TEST_F(BadStates, CatalogsThatCannotBeReadAreSkippedAndListed) {
     put("NOENTRY.CAT", "LIB 1 \"Empty\"\r\nnothing here\r\n");
     put("EMPTY.CAT", "");
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         index.update(cats_);
         EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
         EXPECT_TRUE(index.status().unreadable.empty());

@@ -12,7 +12,7 @@ namespace {
 
 using namespace searchtest;
 using search::Order;
-using search::SearchIndex;
+using search::Concordance;
 
 std::vector<std::string> shortlyAll(const search::Results& results) {
     std::vector<std::string> all;
@@ -21,7 +21,7 @@ std::vector<std::string> shortlyAll(const search::Results& results) {
 }
 
 // The count of that ticket, waited for (nothing after half a minute).
-std::optional<search::MatchCount> waitForCount(const SearchIndex& index, std::uint64_t ticket) {
+std::optional<search::MatchCount> waitForCount(const Concordance& index, std::uint64_t ticket) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
         if (auto count = index.finishedCount(ticket)) return count;
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(CountApart, FirstResultsAreThoseOfACountedSearchAndTheCountComesApart) {
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
     const struct {
         const char* query;
@@ -101,7 +101,7 @@ TEST_F(CountApart, FirstResultsAreThoseOfACountedSearchAndTheCountComesApart) {
 }
 
 TEST_F(CountApart, OnlyTheNewestCountIsEverFinished) {
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
     const long terminals = index.find("terminal").total, editors = index.find("editor").total;
     ASSERT_NE(terminals, editors);
@@ -132,7 +132,7 @@ TEST_F(CountApart, OnlyTheNewestCountIsEverFinished) {
 
 TEST_F(CountApart, InMemoryTheCountTakesTurnsWithTheSearches) {
     writeFile(root / "file", "x");
-    SearchIndex index(root_ + "/file/morlevix");
+    Concordance index(root_ + "/file/morlevix");
     ASSERT_EQ(index.databasePath(), "");
     index.update(cats_);
     const search::Results all = index.find("terminal");
@@ -147,8 +147,8 @@ TEST_F(CountApart, InMemoryTheCountTakesTurnsWithTheSearches) {
     EXPECT_EQ(count->catalogs, all.catalogs);
 }
 
-TEST_F(CountApart, ACountAfterTheIndexChangedCountsWhatItHoldsNow) {
-    SearchIndex index(cache_);
+TEST_F(CountApart, ACountAfterTheConcordanceChangedCountsWhatItHoldsNow) {
+    Concordance index(cache_);
     index.update(cats_);
     const long before = index.find("terminal").total;
     ASSERT_TRUE(waitForCount(index, index.countInBackground("terminal")).has_value());

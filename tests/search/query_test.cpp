@@ -8,7 +8,7 @@ namespace {
 
 using namespace searchtest;
 using search::Order;
-using search::SearchIndex;
+using search::Concordance;
 using Files = std::vector<std::string>;
 
 const std::vector<Entry> kTools = {
@@ -35,10 +35,10 @@ protected:
         SearchFolder::SetUp();
         putCatalog("TOOLS.CAT", "Tools", kTools);
         putCatalog("OLD.CAT", "Old Things", kOld);
-        index_ = std::make_unique<SearchIndex>(cache_);
+        index_ = std::make_unique<Concordance>(cache_);
         index_->update(cats_);
     }
-    std::unique_ptr<SearchIndex> index_;
+    std::unique_ptr<Concordance> index_;
 };
 
 struct Case {
@@ -175,18 +175,44 @@ TEST_F(Queries, RelevanceRanksTitleMatchesFirstAndLimitsCount) {
     EXPECT_EQ(index_->find("gif", Order::File, false, -1).hits.size(), 3u);
 }
 
-TEST(SortableDate, CatalogDateTexts) {
+}  // namespace
+
+namespace search {
+// A term as the test failure shows it.
+void PrintTo(const Query::Term& t, std::ostream* out) {
+    *out << "{\"" << t.text << "\" field " << static_cast<int>(t.field) << (t.phrase ? " phrase" : "")
+         << (t.negated ? " negated" : "") << (t.prefix ? " prefix" : "") << "}";
+}
+}  // namespace search
+
+namespace {
+
+// What is typed, taken apart into terms: the word being typed is the
+// prefix only when nothing but filters and file names follow it.
+TEST(ParseQuery, TermsOfWhatIsTyped) {
+    using Field = search::Query::Term::Field;
+    using Term = search::Query::Term;
     const struct {
-        const char* text;
-        std::optional<long> key;
+        const char* typed;
+        std::vector<Term> terms;
     } cases[] = {
-        {"03-Mar-93", 19930303}, {" 24-Jun-93\n", 19930624}, {"1-jan-00", 20000101}, {"31-Dec-69", 20691231},
-        {"01-Jan-70", 19700101}, {"15-Jun-1994", 19940615}, {"06/15/94", 19940615}, {"1994-06-15", 19940615},
-        {"15.06.94", 19940615}, {"N/A", std::nullopt}, {"", std::nullopt}, {"32-Jan-93", std::nullopt},
-        {"03-Foo-93", std::nullopt}, {"13/01/93", std::nullopt}, {"03-Mar-993", std::nullopt},
-        {"03-Mar-93-1", std::nullopt},
+        {"gif viewer", {{"gif", Field::All}, {"viewer", Field::All, false, false, true}}},
+        {"gif v", {{"gif", Field::All}, {"v", Field::All}}},
+        {"\"gif viewer\"", {{"gif viewer", Field::All, true}}},
+        {"\"gif viewer", {{"gif viewer", Field::All, true}}},   // an open quote runs to the end
+        {"TITLE:zmodem -kw:\"old stuff\"",
+         {{"zmodem", Field::Title}, {"old stuff", Field::Keywords, true, true}}},
+        {"zmodem -old", {{"zmodem", Field::All}, {"old", Field::All, false, true}}},
+        {"zmodem -!!", {{"zmodem", Field::All, false, false, true}}},   // no token: nothing excluded
+        {"zmodem file:zm count>5 after:1993", {{"zmodem", Field::All, false, false, true}, {"zm", Field::File}}},
+        {"-file:x%", {{"x%", Field::File, false, true}}},
+        {"title: desc:", {{"title:", Field::All}, {"desc:", Field::All, false, false, true}}},
+        {"- !! ...", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(search::sortableDate(c.text), c.key) << c.text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(search::parseQuery(c.typed).terms, c.terms);
+    }
 }
 
 }  // namespace

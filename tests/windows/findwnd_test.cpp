@@ -2,13 +2,14 @@
 // a column, the keys, and the road from a result to the right entry's detail
 // window, also when its catalog changed after it was indexed.
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
 
 #include "WindowsHarness.h"
 #include "framework/testing/ControlSeams.h"
-#include "search/SearchIndex.h"
+#include "search/Concordance.h"
 #include "windows/TFindWnd.h"
 
 namespace {
@@ -28,22 +29,22 @@ protected:
         // The window goes before the index it reads, the index before its folder.
         if (find && IsWindow(find->HWindow)) DestroyWindow(find->HWindow);
         seams::runPending();
-        searchIndex.reset();
+        concordance.reset();
         harness::WindowsTest::TearDown();
     }
 
     // Opens the Find window on an index of its own and lets it finish the
     // indexing it starts.
     void openFind(const fs::path& cache = {}) {
-        searchIndex = std::make_unique<search::SearchIndex>((cache.empty() ? root / "cache" : cache).string());
-        find = new TFindWnd(frame, *searchIndex, frame->index);
+        concordance = std::make_unique<search::Concordance>((cache.empty() ? root / "cache" : cache).string());
+        find = new TFindWnd(frame, *concordance, frame->index);
         ASSERT_NE(app->MakeWindow(find), nullptr);
         settle();
     }
 
     // The index's pass ends; the window's next poll sees it.
     void settle() {
-        searchIndex->waitForUpdate();
+        concordance->waitForUpdate();
         SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
         seams::runPending();
     }
@@ -76,7 +77,7 @@ protected:
         return files;
     }
 
-    std::unique_ptr<search::SearchIndex> searchIndex;
+    std::unique_ptr<search::Concordance> concordance;
     TFindWnd* find = nullptr;
 };
 
@@ -273,13 +274,13 @@ TEST_F(FindWndTest, AResultWhoseCatalogIsNoLongerListedOpensNothingAndSaysSo) {
     EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(FindWndTest, TheStatusLineTellsOfTheIndexKeptInMemoryWithoutABox) {
+TEST_F(FindWndTest, TheStatusLineTellsOfTheConcordanceKeptInMemoryWithoutABox) {
     write("UTIL.CAT", catalogText("Utilities", {entryOf("Zip fixer", "ZIPFIX.ZIP", "Repairs archives.")}));
     start();
     // A cache folder that cannot be made: a file stands in its way.
     write("../blocker", "a file");
     openFind(root / "blocker" / "cache");
-    const std::string note = searchIndex->status().note;
+    const std::string note = concordance->status().note;
     ASSERT_FALSE(note.empty());
     type("archives");
     EXPECT_EQ(find->results->GetCount(), 1);
@@ -287,20 +288,20 @@ TEST_F(FindWndTest, TheStatusLineTellsOfTheIndexKeptInMemoryWithoutABox) {
     EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(FindWndTest, WhileTheIndexIsBuiltTheStatusLineCountsTheCatalogs) {
+TEST_F(FindWndTest, WhileTheConcordanceIsBuiltTheStatusLineCountsTheCatalogs) {
     for (int i = 0; i < 30; ++i) {
         std::vector<harness::EntryText> entries;
         for (int j = 0; j < 40; ++j) entries.push_back(entryOf("Title " + std::to_string(j), "F.ZIP", "word"));
         write("C" + std::to_string(i) + ".CAT", catalogText("Catalog " + std::to_string(i), entries));
     }
     start();
-    searchIndex = std::make_unique<search::SearchIndex>((root / "cache").string());
-    find = new TFindWnd(frame, *searchIndex, frame->index);
+    concordance = std::make_unique<search::Concordance>((root / "cache").string());
+    find = new TFindWnd(frame, *concordance, frame->index);
     ASSERT_NE(app->MakeWindow(find), nullptr);
     // Each poll during the pass shows how far it is, in the form of the whole.
     const std::regex progress("Indexing (catalogs|[0-9]+ of 30 catalogs)\u2026");
     int polls = 0;
-    while (searchIndex->indexing() && polls < 10000) {
+    while (concordance->indexing() && polls < 10000) {
         SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
         const std::string line = find->statusText();
         if (line.rfind("Indexing", 0) == 0) {
@@ -329,7 +330,7 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
     auto countArrives = [&] {
         const std::uint64_t ticket = find->countAwaited();
         if (ticket == 0) return;
-        for (int i = 0; i < 30000 && !searchIndex->finishedCount(ticket); ++i)
+        for (int i = 0; i < 30000 && !concordance->finishedCount(ticket); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         SendMessage(find->HWindow, WM_TIMER, TFindWnd::countTimer);
     };
@@ -349,10 +350,10 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
     seams::typeText(find->query->HWindow, " of");
     const std::uint64_t stale = find->countAwaited();
     ASSERT_NE(stale, 0u);
-    for (int i = 0; i < 30000 && !searchIndex->finishedCount(stale); ++i)
+    for (int i = 0; i < 30000 && !concordance->finishedCount(stale); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     seams::typeText(find->query->HWindow, "ten");
-    EXPECT_FALSE(searchIndex->finishedCount(stale));
+    EXPECT_FALSE(concordance->finishedCount(stale));
     SendMessage(find->HWindow, WM_TIMER, TFindWnd::countTimer);
     const std::string line = find->statusText();
     EXPECT_TRUE(line == counting || line == "3 500 matches in 4 catalogs (the first 500 shown)") << line;
@@ -373,6 +374,44 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
     countArrives();
     EXPECT_EQ(find->statusText(), "4 000 matches in 4 catalogs (the first 500 shown)");
     EXPECT_EQ(column(0).front(), "Title 0");
+}
+
+// Each header the list of catalogs reads, and the title the search shows
+// for a result of that catalog: one and the same, file-name fallback too.
+TEST_F(FindWndTest, TheListOfCatalogsAndTheSearchGiveEveryCatalogTheSameTitle) {
+    const std::string quoted = "LIB 4  \"Quoted title\"\r\n";
+    const struct {
+        const char* file;
+        std::string header;
+    } catalogs[] = {
+        {"QUOTED.CAT", quoted},
+        {"WORDS.CAT", "LIB 12  Games corner\r\n"},
+        {"BARE.CAT", "LIB 12\r\n"},
+        {"SHORT.CAT", "LIB 12 \"\r\n"},
+        {"INNER.CAT", "LIB 9 \"Say \"hi\" twice\"\r\n"},
+        {"LATE.CAT", "A preamble\r\nLIB 3 Found later\r\n"},
+    };
+    for (const auto& c : catalogs) {
+        std::string text = catalogText("x", {entryOf("Entry", "FILE.ZIP", std::string("only") + c.file)});
+        text.replace(text.find(quoted.substr(0, 4)), text.find("\r\n\r\n") + 2 - text.find(quoted.substr(0, 4)), c.header);
+        write(c.file, text);
+    }
+    write("NOHEAD.CAT", "no header here\r\n");
+    start();
+    openFind();
+    std::map<std::string, std::string> listed;   // title by file name
+    OwnList<TCatalog>& list = index().catalogs;
+    for (list.tofirst(); !list.offright(); list.toright())
+        listed[fs::path(list.item()->fileName()).filename().string()] = list.item()->title();
+    ASSERT_EQ(listed.size(), std::size(catalogs));
+    for (const auto& c : catalogs) {
+        SCOPED_TRACE(c.file);
+        const search::Results r = concordance->find(std::string("only") + c.file);
+        ASSERT_EQ(r.hits.size(), 1u);
+        EXPECT_EQ(r.hits[0].catalogTitle, listed[c.file]);
+    }
+    EXPECT_EQ(listed["BARE.CAT"], "BARE.CAT");
+    EXPECT_EQ(listed["WORDS.CAT"], "Games corner");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// The search index over every entry of every catalog of the catalogs
-// directory: an SQLite database with FTS5 tables, kept as a cache in
-// $XDG_CACHE_HOME/morlevix/. No Qt here.
+// The concordance: the full-text search over every entry of every catalog
+// of the catalogs directory, behind the Find window and --find; an SQLite
+// database with FTS5 tables, kept as a cache in $XDG_CACHE_HOME/morlevix/.
+// Not to be confused with the list of catalogs (TIdxWindow) or the entries
+// of one catalog ("Building index"). No Qt here.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -43,7 +45,7 @@ struct MatchCount {
     std::string error;          // "" unless the database failed
 };
 
-// Where the index stands, for the Find window's status line.
+// Where the concordance stands, for the Find window's status line.
 struct Status {
     bool indexing = false;
     int done = 0, total = 0;                 // catalogs checked of all candidates
@@ -51,22 +53,22 @@ struct Status {
     std::vector<std::string> unreadable;     // catalogs skipped because they could not be read
 };
 
-class SearchIndex {
+class Concordance {
 public:
-    // Opens the index in cacheDir (empty: $XDG_CACHE_HOME/morlevix, else
+    // Opens the concordance in cacheDir (empty: $XDG_CACHE_HOME/morlevix, else
     // ~/.cache/morlevix). Never fails: a folder that cannot be written keeps the
     // index in memory, a damaged file is set aside and rebuilt; note() says so.
-    explicit SearchIndex(std::string cacheDir = {});
-    ~SearchIndex();
-    SearchIndex(const SearchIndex&) = delete;
-    SearchIndex& operator=(const SearchIndex&) = delete;
+    explicit Concordance(std::string cacheDir = {});
+    ~Concordance();
+    Concordance(const Concordance&) = delete;
+    Concordance& operator=(const Concordance&) = delete;
 
-    // Brings the index up to date with the catalogs of directory, on the
+    // Brings the concordance up to date with the catalogs of directory, on the
     // calling thread: new and changed catalogs (size, modification time or
-    // inode) are read with the catalog parser, removed ones leave the index.
+    // inode) are read with the catalog parser, removed ones leave the concordance.
     void update(const std::string& directory);
 
-    // The same after forgetting everything the index held.
+    // The same after forgetting everything the concordance held.
     void rebuild(const std::string& directory);
 
     // The same on a worker thread with a connection of its own; status() and
@@ -78,8 +80,13 @@ public:
     Status status() const;
 
     // Re-indexes one catalog if it changed since it was indexed (a result
-    // never opens a wrong entry). True when the index holds it afterwards.
+    // never opens a wrong entry). True when the concordance holds it afterwards.
     bool refreshCatalog(const std::string& catalogPath);
+
+    // Re-checks a result against its catalog before it opens: the catalog
+    // is re-indexed if it changed since, and true only when the concordance then
+    // holds the same entry (title and file) at the hit's place in it.
+    bool confirm(const Hit& hit);
 
     // Any text the user types is safe here: the worst it gives is no match.
     // A negative limit gives every match.
@@ -93,7 +100,7 @@ public:
     Results firstResults(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                          long limit = 500) const;
 
-    // Counts every match of query on a thread of the index with a read
+    // Counts every match of query on a thread of the concordance with a read
     // connection of its own, so the caller goes on; a count still running
     // for an earlier call is interrupted. The ticket names this count.
     std::uint64_t countInBackground(const std::string& query);
@@ -103,9 +110,9 @@ public:
     // Interrupts the running count, if any; no ticket finishes after it.
     void cancelCount();
 
-    long entries() const;                      // entries the index holds
-    long catalogs() const;                     // catalogs the index holds
-    const std::string& databasePath() const;   // "" when in memory
+    long entries() const;                      // entries the concordance holds
+    long catalogs() const;                     // catalogs the concordance holds
+    std::string databasePath() const;          // "" when in memory
 
 private:
     struct Impl;

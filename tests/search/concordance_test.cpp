@@ -1,4 +1,4 @@
-// The index: what it stores of each entry, and how it follows the catalogs
+// The concordance: what it stores of each entry, and how it follows the catalogs
 // folder as catalogs come, change and go.
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@ namespace {
 
 using namespace searchtest;
 using search::Order;
-using search::SearchIndex;
+using search::Concordance;
 using Files = std::vector<std::string>;
 
 const std::vector<Entry> kUtilities = {
@@ -25,7 +25,7 @@ const std::vector<Entry> kUtilities = {
 
 TEST_F(SearchFolder, StoresEveryFieldOfAnEntryAsTheCatalogWindowReadsIt) {
     const std::string path = putCatalog("UTILS.CAT", "Handy Utilities", kUtilities);
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
     const search::Results r = index.find("zmodem");
     ASSERT_EQ(r.hits.size(), 1u);
@@ -51,7 +51,7 @@ TEST_F(SearchFolder, StoresEveryFieldOfAnEntryAsTheCatalogWindowReadsIt) {
 
 TEST_F(SearchFolder, FollowsCatalogsThatComeChangeAndGo) {
     putCatalog("A.CAT", "First", {kUtilities[0]});
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
     EXPECT_EQ(filesOf(index.find("gif")), (Files{"GIFVU32.ZIP"}));
 
@@ -114,7 +114,7 @@ TEST_F(SearchFolder, EveryCatalogOfAMixedFolderHoldsItsOwnEntries) {
     };
     constexpr int kCatalogs = 30;
     for (int i = 0; i < kCatalogs; ++i) putCatalog(name(i), "Catalog", entriesOf(word(i, "o")));
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
 
     enum Change { Kept, Changed, HeaderLost, Removed, Added };
@@ -153,7 +153,7 @@ TEST_F(SearchFolder, EveryCatalogOfAMixedFolderHoldsItsOwnEntries) {
 TEST_F(SearchFolder, ACatalogIndexedAgainAndAgainIsCountedOnce) {
     // Each new version leaves the old one's rows behind until they outweigh
     // the living ones; the counts never see them, before or after the clear-out.
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     for (std::uint64_t version = 1; version <= 4; ++version) {
         std::vector<CatalogGenerator::Entry> entries;
         put("BIG.CAT", CatalogGenerator::text(12000, version, &entries));
@@ -169,19 +169,19 @@ TEST_F(SearchFolder, ACatalogIndexedAgainAndAgainIsCountedOnce) {
     }
 }
 
-TEST_F(SearchFolder, TheIndexOutlivesTheProgramAndIsOnlyACache) {
+TEST_F(SearchFolder, TheConcordanceOutlivesTheProgramAndIsOnlyACache) {
     putCatalog("A.CAT", "First", kUtilities);
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         index.update(cats_);
     }
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         // Without an update: what the last run stored.
         EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
     }
     std::filesystem::remove_all(cache_);
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     EXPECT_TRUE(index.find("zmodem").hits.empty());
     index.update(cats_);
     EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
@@ -189,7 +189,7 @@ TEST_F(SearchFolder, TheIndexOutlivesTheProgramAndIsOnlyACache) {
 
 TEST_F(SearchFolder, AResultIsCheckedAgainstItsCatalogBeforeItIsOpened) {
     const std::string path = putCatalog("A.CAT", "First", kUtilities);
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
     EXPECT_TRUE(index.refreshCatalog(path));
 
@@ -205,9 +205,37 @@ TEST_F(SearchFolder, AResultIsCheckedAgainstItsCatalogBeforeItIsOpened) {
     EXPECT_TRUE(index.find("zmodem").hits.empty());
 }
 
+TEST_F(SearchFolder, AResultIsConfirmedOnlyWhileItsCatalogHoldsThatEntryThere) {
+    const std::string path = putCatalog("A.CAT", "First", kUtilities);
+    Concordance index(cache_);
+    index.update(cats_);
+    const search::Hit zmodem = index.find("zmodem").hits.at(0);
+    EXPECT_EQ(zmodem.place, 1);
+    const struct {
+        const char* what;
+        std::vector<Entry> entries;   // the catalog anew; none: removed
+        bool confirmed;
+    } cases[] = {
+        {"written again as it was", kUtilities, true},
+        {"changed behind it", {kUtilities[0], kUtilities[1], kUtilities[0]}, true},
+        {"moved to another place", {kUtilities[1], kUtilities[0]}, false},
+        {"another entry in its place", {kUtilities[0], kUtilities[0]}, false},
+        {"the catalog removed", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.entries.empty()) std::filesystem::remove(path);
+        else putCatalog("A.CAT", "First", c.entries);
+        EXPECT_EQ(index.confirm(zmodem), c.confirmed);
+        search::Hit wrongPlace = zmodem;
+        wrongPlace.place = -1;
+        EXPECT_FALSE(index.confirm(wrongPlace));
+    }
+}
+
 TEST_F(SearchFolder, IndexesOnAWorkerWhileSearchesGoOn) {
     for (int i = 0; i < 40; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "Catalog " + std::to_string(i), kUtilities);
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.updateInBackground(cats_);
     // Searches answer meanwhile, from whatever is indexed so far.
     while (index.indexing()) {
@@ -229,11 +257,11 @@ TEST_F(SearchFolder, IndexesOnAWorkerWhileSearchesGoOn) {
 TEST_F(SearchFolder, DestroyedWhileIndexingStopsTheWorker) {
     for (int i = 0; i < 60; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "Catalog", kUtilities);
     {
-        SearchIndex index(cache_);
+        Concordance index(cache_);
         index.updateInBackground(cats_);
     }
     // What was stored stays usable.
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
     EXPECT_EQ(index.find("zmodem").total, 60);
 }
@@ -248,7 +276,7 @@ namespace {
 // more words begin with what is typed than are looked up one by one.
 TEST_F(SearchFolder, TheWordBeingTypedFindsEntriesHoweverTheyCameIn) {
     for (int i = 0; i < 16; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "Catalog", kUtilities);
-    SearchIndex index(cache_);
+    Concordance index(cache_);
     index.update(cats_);
 
     // One changed catalog among sixteen.

@@ -1,0 +1,157 @@
+// The concordance's face: the rooms below put together. Where it lives
+// (Store), where it stands (StatusBoard), its passes (Writer) on the
+// background thread (Worker), its searches (Lookup) and their counts apart
+// (MatchCounter).
+#include "search/Concordance.h"
+
+#include "search/Lookup.h"
+#include "search/MatchCounter.h"
+#include "search/Query.h"
+#include "search/Rows.h"
+#include "search/Schema.h"
+#include "search/StatusBoard.h"
+#include "search/Statement.h"
+#include "search/Store.h"
+#include "search/Worker.h"
+#include "search/Writer.h"
+
+namespace search {
+
+struct Concordance::Impl {
+    explicit Impl(std::string cacheDir)
+        : store(std::move(cacheDir), [this](const std::string& note) { board.setNote(note); }) {}
+
+    StatusBoard board;   // first: the store tells it its notes as it opens
+    Store store;
+    std::atomic<bool> cancel{false};
+    Writer writer{store, board, cancel};
+    MatchCounter counter{store};
+    Worker worker{board, cancel, [this](const std::string& directory) { writer.pass(directory, true); }};
+
+    Results find(const std::string& query, Order order, bool reverse, long limit, bool countEvery);
+};
+
+namespace {
+
+// Counts searches waiting for the main connection, while the object lives.
+struct Waiting {
+    std::atomic<int>& count;
+    explicit Waiting(std::atomic<int>& c) : count(c) { ++count; }
+    ~Waiting() { --count; }
+};
+
+}  // namespace
+
+Concordance::Concordance(std::string cacheDir) : impl_(std::make_unique<Impl>(std::move(cacheDir))) {}
+
+Concordance::~Concordance() {
+    impl_->counter.stop();
+    impl_->worker.stop();
+    impl_->store.close();
+}
+
+void Concordance::update(const std::string& directory) {
+    waitForUpdate();
+    impl_->board.setIndexing(true);
+    // A connection of its own, as on the worker: it writes in large
+    // transactions while searches of other threads read the last commit.
+    impl_->writer.pass(directory, true);
+    impl_->board.setIndexing(false);
+}
+
+void Concordance::rebuild(const std::string& directory) {
+    waitForUpdate();
+    {
+        std::lock_guard lock(impl_->store.mutex());
+        try {
+            if (sqlite3* db = impl_->store.connection()) clearAll(db);
+        } catch (const DatabaseError& e) {
+            if (isDamage(e.code)) impl_->store.rebuildDamaged();
+        }
+    }
+    update(directory);
+}
+
+namespace {
+
+long countOf(Store& store, const char* sql) {
+    std::lock_guard lock(store.mutex());
+    if (!store.connection()) return 0;
+    try {
+        return static_cast<long>(pragmaValue(store.connection(), sql));
+    } catch (const DatabaseError&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+long Concordance::entries() const { return countOf(impl_->store, "SELECT count(*) FROM entries"); }
+
+long Concordance::catalogs() const {
+    return countOf(impl_->store, "SELECT count(*) FROM catalogs WHERE title IS NOT NULL");
+}
+
+void Concordance::updateInBackground(const std::string& directory) { impl_->worker.request(directory); }
+
+bool Concordance::indexing() const { return impl_->worker.busy(); }
+
+void Concordance::waitForUpdate() { impl_->worker.wait(); }
+
+Status Concordance::status() const { return impl_->board.now(); }
+
+bool Concordance::refreshCatalog(const std::string& catalogPath) { return impl_->writer.refresh(catalogPath); }
+
+bool Concordance::confirm(const Hit& hit) {
+    if (hit.place < 0 || hit.place >= kPlacesPerCatalog || !refreshCatalog(hit.catalogPath)) return false;
+    std::lock_guard lock(impl_->store.mutex());
+    sqlite3* db = impl_->store.connection();
+    if (!db) return false;
+    try {
+        return holdsEntry(db, hit.catalogPath, hit.place, hit.title, hit.file);
+    } catch (const DatabaseError& e) {
+        if (isDamage(e.code)) impl_->store.rebuildDamaged();
+        return false;
+    }
+}
+
+Results Concordance::find(const std::string& query, Order order, bool reverse, long limit) const {
+    return impl_->find(query, order, reverse, limit, true);
+}
+
+Results Concordance::firstResults(const std::string& query, Order order, bool reverse, long limit) const {
+    return impl_->find(query, order, reverse, limit, false);
+}
+
+Results Concordance::Impl::find(const std::string& query, Order order, bool reverse, long limit,
+                                bool countEvery) {
+    Results results;
+    const Query q = parseQuery(query);
+    if (q.selectsNothing()) return results;
+    Waiting waiting(store.searchesWaiting());
+    std::lock_guard lock(store.mutex());
+    sqlite3* db = store.connection();
+    if (!db) return results;
+    try {
+        lookUp(db, q, order, reverse, limit, countEvery, results);
+    } catch (const DatabaseError& e) {
+        results.hits.clear();
+        results.total = results.catalogs = 0;
+        results.counted = true;
+        results.error = e.message;
+        if (isDamage(e.code)) store.rebuildDamaged();
+    }
+    return results;
+}
+
+std::uint64_t Concordance::countInBackground(const std::string& query) { return impl_->counter.ask(query); }
+
+std::optional<MatchCount> Concordance::finishedCount(std::uint64_t ticket) const {
+    return impl_->counter.finished(ticket);
+}
+
+void Concordance::cancelCount() { impl_->counter.cancel(); }
+
+std::string Concordance::databasePath() const { return impl_->store.where().path; }
+
+}  // namespace search

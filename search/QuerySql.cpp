@@ -1,0 +1,138 @@
+// A query made into SQL: the words table's expression, the conditions, the order.
+#include "search/QuerySql.h"
+
+#include <algorithm>
+
+#include "search/PrefixExpansion.h"
+#include "search/Schema.h"
+
+namespace search {
+
+namespace {
+
+// The three-character pieces of a text, each once.
+std::vector<std::string> trigrams(std::string_view text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(text.size());
+    std::vector<std::string> pieces;
+    for (std::size_t k = 0; k + 3 < starts.size(); ++k) {
+        std::string piece(text.substr(starts[k], starts[k + 3] - starts[k]));
+        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::string likePattern(std::string_view text) {
+    std::string out = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "%";
+}
+
+void join(std::string& expression, const std::string& part, const char* op) {
+    if (!expression.empty()) expression += op;
+    expression += part;
+}
+
+const char* columnOf(Query::Term::Field field) {
+    switch (field) {
+        case Query::Term::Field::Title: return "title";
+        case Query::Term::Field::Keywords: return "keywords";
+        case Query::Term::Field::Description: return "description";
+        case Query::Term::Field::Owner: return "owner";
+        case Query::Term::Field::All:
+        case Query::Term::Field::File: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string phrase(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+FullText fullTextOf(const Query& q) {
+    FullText text;
+    std::vector<std::string> positives;
+    for (const Query::Term& term : q.terms) {
+        if (term.field == Query::Term::Field::File) {
+            (term.negated ? text.excludedNameLikes : text.nameLikes).push_back(likePattern(term.text));
+            // The pieces narrow the search down; only the LIKE can exclude.
+            if (!term.negated) {
+                for (const std::string& piece : trigrams(term.text)) join(text.names, phrase(piece), " AND ");
+            }
+            continue;
+        }
+        const std::string column = columnOf(term.field);
+        std::string expression = phrase(term.text);
+        if (!column.empty()) expression = column + " : " + expression;
+        if (term.negated) {
+            join(text.excludedWords, expression, " OR ");
+            continue;
+        }
+        if (term.prefix) {
+            expression += "*";
+            for (const std::string& before : positives) join(text.wordsBefore, before, " AND ");
+            text.prefix = term.text;
+            text.prefixColumn = column;
+        }
+        positives.push_back(std::move(expression));
+    }
+    for (const std::string& p : positives) join(text.words, p, " AND ");
+    return text;
+}
+
+Sql matching(sqlite3* db, const Query& query, bool deadRows, Reading reading) {
+    const FullText q = fullTextOf(query);
+    Sql sql;
+    sql.match = expandedWords(db, q, reading);
+    if (!sql.match.empty() && !q.excludedWords.empty())
+        sql.match = "(" + sql.match + ") NOT (" + q.excludedWords + ")";
+    sql.fullText = !sql.match.empty();
+    const std::string id = sql.id();
+    if (sql.fullText && deadRows)
+        sql.condition(catalogOfRowSql("words.rowid") + " NOT IN (SELECT id FROM dead)");
+    if (!sql.fullText && !q.excludedWords.empty())
+        sql.condition(id + " NOT IN (SELECT rowid FROM words WHERE words MATCH ?)", q.excludedWords, false);
+    if (!q.names.empty()) sql.condition(id + " IN (SELECT rowid FROM names WHERE names MATCH ?)", q.names, false);
+    for (const std::string& like : q.nameLikes) sql.condition("e.file LIKE ? ESCAPE '\\'", like);
+    for (const std::string& like : q.excludedNameLikes) sql.condition("e.file NOT LIKE ? ESCAPE '\\'", like);
+    if (query.after) sql.condition("e.datekey > ?", static_cast<long long>(*query.after));
+    if (query.before) sql.condition("e.datekey < ?", static_cast<long long>(*query.before));
+    for (const Query::Bound& b : query.bounds) {
+        static constexpr const char* kOps[] = {" < ?", " <= ?", " = ?", " >= ?", " > ?"};
+        const char* column = b.column == Query::Bound::Downloads ? "e.dcount" : "e.tbytes";
+        sql.condition(std::string(column) + kOps[b.op], b.value);
+    }
+    return sql;
+}
+
+std::string orderBy(Order order, bool reverse, const char* id) {
+    const char* down = reverse ? " ASC" : " DESC";
+    const char* up = reverse ? " DESC" : " ASC";
+    const std::string tie = std::string(", ") + id + up;
+    // Entries without a value come last whichever way round.
+    auto known = [&](const char* column) { return std::string(column) + " IS NULL, " + column + down + tie; };
+    switch (order) {
+        case Order::Relevance: break;
+        case Order::Date: return known("e.datekey");
+        case Order::Downloads: return known("e.dcount");
+        case Order::Size: return known("e.tbytes");
+        case Order::Title: return std::string("e.title COLLATE NOCASE") + up + tie;
+        case Order::File: return std::string("e.file COLLATE NOCASE") + up + tie;
+        case Order::Catalog: return std::string("c.title COLLATE NOCASE") + up + tie;
+    }
+    return std::string(id) + up;
+}
+
+}  // namespace search

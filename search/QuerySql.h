@@ -1,0 +1,84 @@
+#pragma once
+// A query made into SQL: the words table's expression, the conditions on
+// the entries with the values they bind, and the order asked for.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/Query.h"
+#include "search/Concordance.h"
+#include "search/Sqlite.h"
+#include "search/Statement.h"
+
+namespace search {
+
+// A full-text phrase: the text in double quotes, its own quotes doubled, so
+// nothing in it is ever read as an operator.
+std::string phrase(std::string_view text);
+
+// The full-text side of a query, written once: the expressions of the
+// words and names tables and the LIKE patterns of file: texts.
+struct FullText {
+    std::string words;           // every match must meet it, or ""
+    // When words ends in the word being typed: that word as typed (prefix),
+    // its column ("" for all) and the expression of the words before it
+    // (wordsBefore, or ""). The index may look the prefix up among the words
+    // it holds and ask for those instead.
+    std::string prefix, prefixColumn, wordsBefore;
+    std::string excludedWords;   // no match may meet it, or ""
+    // file: texts, each found anywhere in the file name: a LIKE decides; for
+    // texts of three characters and more the trigram table finds the
+    // candidates first (names: every piece of three characters, or "").
+    std::string names;
+    std::vector<std::string> nameLikes;           // wildcards escaped with '\'
+    std::vector<std::string> excludedNameLikes;
+};
+
+FullText fullTextOf(const Query& q);
+
+// What a search reads of its matches: every one (to count them), or the
+// first ones in catalog order (a few thousand at most).
+enum class Reading { Every, First };
+
+// The pieces of SQL a query makes, and the values they bind, in order.
+struct Sql {
+    bool fullText = false;
+    std::string match;        // the words table's expression, when fullText
+    std::string conditions;   // " AND ..." on the entry e (and words)
+    std::vector<Value> values;
+    bool needsEntry = false;  // conditions read the entry's columns
+
+    void condition(const std::string& text) { conditions += " AND " + text; }
+    void condition(const std::string& text, Value value, bool onEntry = true) {
+        conditions += " AND " + text;
+        values.push_back(std::move(value));
+        needsEntry = needsEntry || onEntry;
+    }
+    const char* id() const { return fullText ? "words.rowid" : "e.id"; }
+
+    // FROM and WHERE for the matches of match (or of every entry).
+    std::string from(const std::string& extraJoin = {}) const {
+        std::string text = fullText ? " FROM words" : " FROM entries e";
+        if (fullText && (needsEntry || !extraJoin.empty())) text += " JOIN entries e ON e.id = words.rowid";
+        text += extraJoin;
+        text += fullText ? " WHERE words MATCH ?" : " WHERE 1";
+        return text + conditions;
+    }
+    // Binds match (when there is one) and the conditions' values from 1 on;
+    // the next free index.
+    int bind(Statement& s, const std::string& expression) const {
+        int i = 1;
+        if (fullText) s.bind(i++, expression);
+        for (const Value& v : values) s.bind(i++, v);
+        return i;
+    }
+};
+
+// The SQL of q's matches; deadRows: the index holds rows of catalogs
+// indexed again, which no match may be.
+Sql matching(sqlite3* db, const Query& q, bool deadRows, Reading reading);
+
+// ORDER BY for order, ties in id order.
+std::string orderBy(Order order, bool reverse, const char* id);
+
+}  // namespace search

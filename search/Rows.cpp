@@ -1,0 +1,170 @@
+// Writing the index's rows: catalogs stored and retired, settings, the word listing.
+#include "search/Rows.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "search/Schema.h"
+#include "search/Statement.h"
+#include "search/Transaction.h"
+#include "support/DisplayText.h"
+
+namespace search {
+
+namespace {
+
+// Dead rows are cleared out once there are more of them than living ones
+// (and at least this many).
+constexpr long long kDeadRowsBeforeRebuild = 20000;
+
+// Takes a catalog's entries out; its words rows stay behind, dead.
+void retire(sqlite3* conn, long long catalogId) {
+    const long long first = rowId(catalogId, 0), end = rowId(catalogId + 1, 0);
+    Statement names(conn,
+                    "INSERT INTO names(names, rowid, file) SELECT 'delete', id, file FROM entries "
+                    "WHERE id >= ?1 AND id < ?2");
+    names.bind(1, first).bind(2, end).run();
+    Statement rows(conn, "DELETE FROM entries WHERE id >= ?1 AND id < ?2");
+    rows.bind(1, first).bind(2, end).run();
+    Statement dead(conn, "INSERT OR REPLACE INTO dead(id, entries) SELECT id, entries FROM catalogs WHERE id = ?1");
+    dead.bind(1, catalogId).run();
+    Statement gone(conn, "DELETE FROM catalogs WHERE id = ?1");
+    gone.bind(1, catalogId).run();
+}
+
+// terms null: the catalog's words are left for the pass to list.
+void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& catalog, Terms* terms) {
+    Statement term(conn, "INSERT OR IGNORE INTO terms(term) VALUES(?1)");
+    HeardWords heard(terms);
+    Statement entry(conn,
+                    "INSERT INTO entries(id, owner, file, title, keywords, date, "
+                    "datekey, downloads, bytes, dcount, tbytes) "
+                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    Statement words(conn,
+                    "INSERT INTO words(rowid, title, keywords, file, description, owner) "
+                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    Statement names(conn, "INSERT INTO names(rowid, file) VALUES(?1, ?2)");
+    // Rows go in by rising id, which keeps the table's pages full; a
+    // catalog's rows go into one table after the other, each table's
+    // pages and code kept at hand while it is written.
+    const auto idOf = [&](std::size_t place) { return rowId(catalogId, static_cast<long long>(place)); };
+    const std::vector<PreparedEntry>& rows = catalog.entries;
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        const PreparedEntry& e = rows[place];
+        entry.bind(1, idOf(place)).bindText(2, e.owner).bindText(3, e.file).bindText(4, e.title);
+        entry.bindText(5, e.keywords).bindText(6, e.date).bindOptional(7, e.datekey);
+        entry.bindText(8, e.downloads).bindText(9, e.bytes).bindOptional(10, e.downloadCount);
+        entry.bindOptional(11, e.totalBytes);
+        entry.run();
+    }
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        const PreparedEntry& e = rows[place];
+        words.bind(1, idOf(place)).bindText(2, e.title).bindText(3, e.keywords).bindText(4, e.file);
+        words.bindText(5, e.description).bindText(6, e.owner).run();
+    }
+    for (std::size_t place = 0; place < rows.size(); ++place) names.bind(1, idOf(place)).bindText(2, rows[place].file).run();
+    // In order, the terms table's pages are each visited once.
+    std::sort(heard.fresh().begin(), heard.fresh().end());
+    for (const std::string& word : heard.fresh()) term.bind(1, word).run();
+}
+
+}  // namespace
+
+void removeCatalog(sqlite3* conn, const std::string& path) {
+    Transaction transaction(conn, Transaction::unlessOneIsOpen);
+    Statement find(conn, "SELECT id FROM catalogs WHERE path = ?1");
+    find.bind(1, path);
+    if (find.step()) retire(conn, find.integer(0));
+    transaction.commit();
+}
+
+void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp, const std::string* title,
+                  const PreparedCatalog* catalog, Terms* terms) {
+    Transaction transaction(conn, Transaction::unlessOneIsOpen);
+    // What another viewer may have cleared out before this transaction.
+    if (transaction.own() && terms) terms->clear();
+    Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
+    find.bind(1, path);
+    if (find.step()) {
+        // Another viewer sharing the cache may have been first.
+        if (Stamp{find.integer(1), find.integer(2), find.integer(3)} == stamp) {
+            transaction.commit();
+            return;
+        }
+        retire(conn, find.integer(0));
+    }
+    // Never an id whose dead rows are still there.
+    const long long id = pragmaValue(conn,
+                                     "SELECT max(coalesce((SELECT max(id) FROM catalogs), 0), "
+                                     "coalesce((SELECT max(id) FROM dead), 0)) + 1");
+    const long count = catalog ? catalog->count : 0;
+    Statement row(conn,
+                  "INSERT INTO catalogs(id, path, title, size, mtime, inode, entries) "
+                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    row.bind(1, id).bind(2, path);
+    row.bind(3, title ? Value(displayUtf8(*title)) : Value(nullptr));
+    row.bind(4, stamp.size).bind(5, stamp.mtime).bind(6, stamp.inode).bind(7, static_cast<long long>(count));
+    row.run();
+    if (catalog) insertEntries(conn, id, *catalog, terms);
+    if (catalog && !terms) {
+        Statement unlisted(conn, "INSERT OR IGNORE INTO unlisted(id) VALUES(?1)");
+        unlisted.bind(1, id).run();
+    }
+    transaction.commit();
+}
+
+void clearAll(sqlite3* conn) {
+    Transaction transaction(conn);
+    execute(conn,
+            "DELETE FROM entries; DELETE FROM catalogs; DELETE FROM dead; DELETE FROM terms; DELETE FROM unlisted;"
+            "INSERT INTO words(words) VALUES('delete-all');"
+            "INSERT INTO names(names) VALUES('delete-all');");
+    transaction.commit();
+}
+
+void listWords(sqlite3* conn) {
+    if (!pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM unlisted)")) return;
+    execute(conn, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
+    Transaction transaction(conn);
+    execute(conn,
+            "INSERT INTO terms(term, docs) SELECT term, doc FROM temp.vocabulary WHERE 1 "
+            "ON CONFLICT(term) DO UPDATE SET docs = excluded.docs;"
+            "DELETE FROM unlisted;");
+    transaction.commit();
+}
+
+// How the words table merges the pieces a transaction writes: not at
+// all while a pass writes much of the index, else sixteen at a time. A
+// level is merged whole, at once, only when it holds 64 pieces: never
+// within the small pass after a large one. Written only when it changes.
+void setBulkWriting(sqlite3* conn, bool bulk) {
+    const long long automerge = bulk ? 0 : 16, crisismerge = 64;
+    {
+        // Done reading before the writing begins: a read left open
+        // would keep the transaction from waiting for another viewer.
+        Statement now(conn, "SELECT (SELECT v FROM words_config WHERE k = 'automerge') = ?1 AND "
+                            "(SELECT v FROM words_config WHERE k = 'crisismerge') = ?2");
+        now.bind(1, automerge).bind(2, crisismerge);
+        if (now.step() && now.integer(0)) return;
+    }
+    Transaction transaction(conn, Transaction::unlessOneIsOpen);
+    Statement set(conn, "INSERT INTO words(words, rank) VALUES(?1, ?2)");
+    set.bind(1, std::string("automerge")).bind(2, automerge).run();
+    set.bind(1, std::string("crisismerge")).bind(2, crisismerge).run();
+    transaction.commit();
+}
+
+bool tooManyDead(sqlite3* conn) {
+    const long long dead = pragmaValue(conn, "SELECT coalesce(sum(entries), 0) FROM dead");
+    return dead >= kDeadRowsBeforeRebuild && dead > pragmaValue(conn, "SELECT count(*) FROM entries");
+}
+
+
+std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn) {
+    std::map<std::string, StoredCatalog> stored;
+    Statement s(conn, "SELECT path, id, size, mtime, inode FROM catalogs");
+    while (s.step()) stored[s.text(0)] = {s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}};
+    return stored;
+}
+
+}  // namespace search

@@ -1,0 +1,119 @@
+// The ranking function fieldrank() and the aggregate catalogcount().
+#include "search/SqlFunctions.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "search/Schema.h"
+
+namespace search {
+
+namespace {
+
+// Relevance: the words table's own ranking function "fieldrank", lower is
+// better. Like BM25 it weighs each field's hits by the field's length
+// against its average, with the weights below; unlike FTS5's bm25() it
+// leaves out how rare each word is, which bm25() learns by reading every
+// match of every word before it ranks the first one. Weights in column
+// order: title, keywords, file, description, owner.
+constexpr double kFieldWeights[] = {10.0, 5.0, 5.0, 1.0, 2.0};
+constexpr double kK1 = 1.2, kB = 0.75;
+
+struct FieldAverages {
+    double length[8] = {};
+};
+
+void fieldRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int, sqlite3_value**) {
+    const int columns = std::min(api->xColumnCount(fts), 8);
+    auto* averages = static_cast<FieldAverages*>(api->xGetAuxdata(fts, 0));
+    if (!averages) {
+        averages = new FieldAverages;
+        sqlite3_int64 rows = 0;
+        api->xRowCount(fts, &rows);
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_int64 tokens = 0;
+            api->xColumnTotalSize(fts, c, &tokens);
+            averages->length[c] = rows > 0 ? static_cast<double>(tokens) / static_cast<double>(rows) : 1.0;
+        }
+        if (api->xSetAuxdata(fts, averages, [](void* p) { delete static_cast<FieldAverages*>(p); }) != SQLITE_OK) {
+            sqlite3_result_error_code(ctx, SQLITE_NOMEM);
+            return;
+        }
+    }
+    int hits = 0;
+    if (api->xInstCount(fts, &hits) != SQLITE_OK) {
+        sqlite3_result_double(ctx, 0);
+        return;
+    }
+    double frequency[8] = {};
+    for (int i = 0; i < hits; ++i) {
+        int phrase = 0, column = 0, offset = 0;
+        if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && column >= 0 && column < columns)
+            frequency[column] += 1;
+    }
+    double score = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (frequency[c] == 0) continue;
+        int length = 0;
+        api->xColumnSize(fts, c, &length);
+        const double average = averages->length[c] > 0 ? averages->length[c] : 1.0;
+        const double f = frequency[c];
+        score += kFieldWeights[c] * f * (kK1 + 1) / (f + kK1 * (1 - kB + kB * length / average));
+    }
+    sqlite3_result_double(ctx, -score);
+}
+
+// catalogcount(id): how many catalogs the entry ids name. Matches come
+// in rising id order, a catalog's entries one run of them, so nearly every
+// row is one comparison; count(DISTINCT) sorted every id into a table of
+// its own, half the time of counting a frequent word's matches.
+struct CatalogCount {
+    long long last = -1;
+    long long count = 0;
+    std::vector<bool> seen;   // by catalog id, up to kNearCatalogs
+    std::set<long long> far;  // the ids beyond
+};
+constexpr std::size_t kNearCatalogs = std::size_t{1} << 24;
+
+void catalogCountStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto** state = static_cast<CatalogCount**>(sqlite3_aggregate_context(ctx, sizeof(CatalogCount*)));
+    if (!state) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (!*state) *state = new CatalogCount;
+    CatalogCount& c = **state;
+    const long long catalog = placeOfRow(sqlite3_value_int64(argv[0])).catalog;
+    if (catalog == c.last || catalog < 0) return;
+    c.last = catalog;
+    const auto slot = static_cast<std::size_t>(catalog);
+    if (slot >= kNearCatalogs) {
+        if (c.far.insert(catalog).second) ++c.count;
+        return;
+    }
+    if (slot >= c.seen.size()) c.seen.resize(std::min(kNearCatalogs, std::max(slot + 1, c.seen.size() * 2)));
+    if (!c.seen[slot]) {
+        c.seen[slot] = true;
+        ++c.count;
+    }
+}
+
+void catalogCountFinal(sqlite3_context* ctx) {
+    auto** state = static_cast<CatalogCount**>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_int64(ctx, state && *state ? (*state)->count : 0);
+    if (state) delete *state;
+}
+
+}  // namespace
+
+void registerSqlFunctions(sqlite3* db) {
+    fts5_api* api = ftsOf(db);
+    if (api->xCreateFunction(api, "fieldrank", nullptr, &fieldRank, nullptr) != SQLITE_OK)
+        throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
+    if (sqlite3_create_function(db, "catalogcount", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                &catalogCountStep, &catalogCountFinal) != SQLITE_OK)
+        throw DatabaseError{sqlite3_errcode(db), sqlite3_errmsg(db)};
+}
+
+}  // namespace search

@@ -1,0 +1,46 @@
+// Where the index stands, for the status line.
+#include "search/StatusBoard.h"
+
+namespace search {
+
+Status StatusBoard::now() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+void StatusBoard::setNote(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    note_ = text;
+    status_.note = text;
+}
+
+void StatusBoard::setIndexing(bool indexing) {
+    std::lock_guard lock(mutex_);
+    status_.indexing = indexing;
+}
+
+void StatusBoard::beginPass(int total) {
+    std::lock_guard lock(mutex_);
+    status_.unreadable.clear();
+    status_.note = note_;
+    status_.done = 0;
+    status_.total = total;
+}
+
+void StatusBoard::progress(int done, int total) {
+    std::lock_guard lock(mutex_);
+    status_.done = done;
+    status_.total = total;
+}
+
+void StatusBoard::endPass(std::vector<std::string> unreadable) {
+    std::lock_guard lock(mutex_);
+    status_.unreadable = std::move(unreadable);
+}
+
+void StatusBoard::passFailed(const std::string& why) {
+    std::lock_guard lock(mutex_);
+    status_.note = "The search index could not be brought up to date: " + why;
+}
+
+}  // namespace search

@@ -1,0 +1,34 @@
+#pragma once
+// Where the index stands, for the Find window's status line: whether a pass
+// runs and how far it is, the catalogs it could not read, and the note on a
+// bad state; read from any thread.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "search/Concordance.h"
+
+namespace search {
+
+class StatusBoard {
+public:
+    Status now() const;
+
+    // A note that lasts, on where the index lives.
+    void setNote(const std::string& text);
+    void setIndexing(bool indexing);
+
+    // A pass over total catalogs begins: the unreadable ones are forgotten
+    // and the lasting note is shown again.
+    void beginPass(int total);
+    void progress(int done, int total);
+    void endPass(std::vector<std::string> unreadable);
+    void passFailed(const std::string& why);
+
+private:
+    mutable std::mutex mutex_;
+    Status status_;
+    std::string note_;
+};
+
+}  // namespace search

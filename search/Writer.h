@@ -1,0 +1,37 @@
+#pragma once
+// A pass that brings the index up to date with the catalogs folder: the plan
+// carried out, catalogs read ahead and written in batches on a connection
+// of the pass's own, the merge settings of a large pass, the dead rows'
+// clear-out and the word listing at its end. Also the refresh of one catalog
+// before a result of it opens.
+#include <atomic>
+#include <string>
+
+#include "search/StatusBoard.h"
+#include "search/Store.h"
+
+namespace search {
+
+class Writer {
+public:
+    Writer(Store& store, StatusBoard& board, const std::atomic<bool>& cancel)
+        : store_(store), board_(board), cancel_(cancel) {}
+
+    // Brings the index up to date with directory: on a connection of the
+    // pass's own (ownConnection) unless the index is in memory. On a damaged
+    // database it starts once more on a new one.
+    void pass(const std::string& directory, bool ownConnection);
+
+    // Re-indexes one catalog if it changed since it was indexed. True when
+    // the index holds it afterwards.
+    bool refresh(const std::string& catalogPath);
+
+private:
+    void runPass(const std::string& directory, bool ownConnection);
+
+    Store& store_;
+    StatusBoard& board_;
+    const std::atomic<bool>& cancel_;
+};
+
+}  // namespace search
