@@ -9,6 +9,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace profile {
@@ -177,6 +179,45 @@ bool fail(std::string* why, int error) {
 
 bool holdsLineBreak(const char* text) { return std::strpbrk(text, "\r\n") != nullptr; }
 
+// The text with the key set to the value in the first section of that name
+// (see writeString), or, with no value, without any line of that key in it.
+std::string withChange(const std::string& text, const char* eol, const char* section,
+                       const char* key, const std::string* value) {
+    const std::vector<Line> lines = splitLines(text);
+    const Found found = locate(text, lines, section, key);
+    if (!value) {
+        if (!found.key) return text;
+        std::string kept = text.substr(0, lines[found.keyLine].begin);
+        for (std::size_t i = found.keyLine; i < lines.size(); ++i) {
+            std::string name, k;
+            std::size_t eq = 0;
+            if (sectionName(text, lines[i], &name)) {
+                kept += text.substr(lines[i].begin);
+                break;
+            }
+            if (!(keyOf(text, lines[i], &k, &eq) && sameIgnoringCase(k, key)))
+                kept += text.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        }
+        return kept;
+    }
+    if (found.key) {
+        const Line& line = lines[found.keyLine];
+        const bool cr = line.contentEnd > line.begin && text[line.contentEnd - 1] == '\r';
+        return text.substr(0, found.equals + 1) + *value + (cr ? "\r" : "") +
+               text.substr(line.contentEnd);
+    }
+    if (found.section) {
+        const Line& last = lines[found.lastContent];
+        std::string before = text.substr(0, last.end);
+        if (last.end == last.contentEnd) before += eol;   // the line had no line end
+        return before + key + "=" + *value + eol + text.substr(last.end);
+    }
+    std::string updated = text;
+    if (!updated.empty() && updated.back() != '\n') updated += eol;
+    if (!updated.empty()) updated += eol;
+    return updated + "[" + section + "]" + eol + key + "=" + *value + eol;
+}
+
 }  // namespace
 
 std::string resolve(const char* fileName) {
@@ -210,12 +251,53 @@ int getString(const char* section, const char* key, const char* defaultValue, ch
     return static_cast<int>(n);
 }
 
+std::vector<std::pair<std::string, std::string>> getSection(const char* section,
+                                                            const char* fileName) {
+    std::vector<std::pair<std::string, std::string>> values;
+    if (!section || !fileName) return values;
+    std::string text;
+    int error = 0;
+    if (readWhole(resolve(fileName), &text, &error) != ReadResult::ok) return values;
+    const std::vector<Line> lines = splitLines(text);
+    bool inside = false;
+    for (const Line& line : lines) {
+        std::string name, key;
+        std::size_t eq = 0;
+        if (sectionName(text, line, &name)) {
+            if (inside) break;
+            inside = sameIgnoringCase(name, section);
+            continue;
+        }
+        if (!inside || !keyOf(text, line, &key, &eq)) continue;
+        const bool seen = std::any_of(values.begin(), values.end(), [&](const auto& known) {
+            return sameIgnoringCase(known.first, key.c_str());
+        });
+        if (seen) continue;
+        std::string value = trimmed(text, eq + 1, line.contentEnd);
+        value.resize(std::min(value.size(), value.find('\0')));
+        values.emplace_back(std::move(key), std::move(value));
+    }
+    return values;
+}
+
 bool writeString(const char* section, const char* key, const char* value, const char* fileName,
                  std::string* why) {
-    if (!section || !key || !value || !fileName || !*fileName) return fail(why, EINVAL);
+    if (!key || !value) return fail(why, EINVAL);
+    return writeStrings(section, {{key, std::string(value)}}, fileName, why);
+}
+
+bool writeStrings(const char* section,
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
+                  const char* fileName, std::string* why) {
+    if (!section || !fileName || !*fileName) return fail(why, EINVAL);
     // A line break would smuggle extra lines into the file.
-    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value))
-        return fail(why, EINVAL);
+    if (holdsLineBreak(section)) return fail(why, EINVAL);
+    for (const auto& [key, value] : changes) {
+        if (holdsLineBreak(key.c_str()) || key.find('\0') != std::string::npos)
+            return fail(why, EINVAL);
+        if (value && (holdsLineBreak(value->c_str()) || value->find('\0') != std::string::npos))
+            return fail(why, EINVAL);
+    }
 
     std::string path = resolve(fileName);
     // A settings file that is a link to one kept elsewhere stays a link: the
@@ -236,25 +318,11 @@ bool writeString(const char* section, const char* key, const char* value, const 
     const std::size_t firstLf = text.find('\n');
     const char* eol = firstLf != std::string::npos && firstLf > 0 && text[firstLf - 1] == '\r'
                           ? "\r\n" : "\n";
-    const std::vector<Line> lines = splitLines(text);
-    const Found found = locate(text, lines, section, key);
-    std::string updated;
-    if (found.key) {
-        const Line& line = lines[found.keyLine];
-        const bool cr = line.contentEnd > line.begin && text[line.contentEnd - 1] == '\r';
-        updated = text.substr(0, found.equals + 1) + value + (cr ? "\r" : "") +
-                  text.substr(line.contentEnd);
-    } else if (found.section) {
-        const Line& last = lines[found.lastContent];
-        std::string before = text.substr(0, last.end);
-        if (last.end == last.contentEnd) before += eol;   // the line had no line end
-        updated = before + key + "=" + value + eol + text.substr(last.end);
-    } else {
-        updated = text;
-        if (!updated.empty() && updated.back() != '\n') updated += eol;
-        if (!updated.empty()) updated += eol;
-        updated += std::string("[") + section + "]" + eol + key + "=" + value + eol;
-    }
+    std::string updated = text;
+    for (const auto& [key, value] : changes)
+        updated = withChange(updated, eol, section, key.c_str(), value ? &*value : nullptr);
+    // Dropping keys from no file leaves no file.
+    if (read == ReadResult::missing && updated.empty()) return true;
 
     if (!makeDirectories(dir, &error)) return fail(why, error);
 

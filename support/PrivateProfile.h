@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A private settings file: "[Section]" lines and "key=value" lines. Section and
 // key match in any letter case; every other line is kept as it is; a write
@@ -28,5 +31,19 @@ int getString(const char* section, const char* key, const char* defaultValue,
 // The file's permission bits are kept; a missing folder is created.
 bool writeString(const char* section, const char* key, const char* value,
                  const char* fileName, std::string* why = nullptr);
+
+// Every "key=value" line of the first section of that name, in the file's
+// order, each value whole however long; a key met again (in any letter case)
+// counts only the first time. Blanks and CR as getString drops them.
+std::vector<std::pair<std::string, std::string>> getSection(const char* section,
+                                                            const char* fileName);
+
+// Several keys of one section in one atomic write: each change sets its key
+// as writeString does, or, without a value, drops every line of that key
+// from the first section of that name. Nothing is written when any section,
+// key or value holds CR or LF.
+bool writeStrings(const char* section,
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
+                  const char* fileName, std::string* why = nullptr);
 
 }  // namespace profile
