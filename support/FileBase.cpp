@@ -1,5 +1,7 @@
 #include "support/FileBase.h"
 
+#include "support/RegularFile.h"
+
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
@@ -46,8 +48,10 @@ void FileBase::open(const char* mode) {
     closestream();
     if (!name_) return;
     // POSIX streams have no text mode: the stream reads bytes, and the
-    // DOS text-mode translation is done here on reading.
-    stream_ = std::fopen(name_, mode);
+    // DOS text-mode translation is done here on reading. What is only read
+    // must be a regular file: a FIFO or a device would block or never end.
+    const bool readOnly = access_ == 1 && !std::strchr(mode, '+');
+    stream_ = readOnly ? openRegularFile(name_, "r") : std::fopen(name_, mode);
     eof_ = false;
     ended_ = false;
     sawZero_ = false;

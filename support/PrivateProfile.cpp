@@ -1,4 +1,5 @@
 #include "support/PrivateProfile.h"
+#include "support/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -120,7 +121,7 @@ Found locate(const std::string& text, const std::vector<Line>& lines, const char
 enum class ReadResult { ok, missing, failed };
 
 ReadResult readWhole(const std::string& path, std::string* text, int* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openRegularFile(path.c_str(), "rb");
     if (!file) {
         *error = errno;
         return errno == ENOENT ? ReadResult::missing : ReadResult::failed;

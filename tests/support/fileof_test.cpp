@@ -297,10 +297,10 @@ TEST_F(FileOfTest, ModeDecidesAccess) {
 }
 
 TEST_F(FileOfTest, ReadingADirectoryEnds) {
-    // A stream that fails on reading must end, or a read-until-eof loop never does.
+    // Refused at the open or failing on the read, a directory must end, or a
+    // read-until-eof loop never does.
     FileOf<char> file(dir_.c_str());
     file.open();
-    if (!file.isopen()) GTEST_SKIP() << "this system does not open directories as streams";
     for (int i = 0; i < 3 && !file.eof(); ++i) file.readline();
     EXPECT_EQ(file.eof(), 1);
 }
