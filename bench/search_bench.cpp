@@ -11,13 +11,14 @@
 //   the database's size against the catalogs'.
 //
 //   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
-//                         [--cache DIR] [--no-stall] [--build-only]
+//                         [--cache DIR] [--no-stall] [--build-only] [--recheck-only]
 // With --corpus an existing folder of catalogs is used (or made there and kept).
 // With --cache the index is kept in DIR and used again by the next run (the
 // figure of indexing from nothing is then only that of its first run);
 // --no-stall leaves out indexing from nothing on the worker; --build-only
 // times the parser and the index from nothing, with the database's size, and
-// nothing else (it leaves the corpus as it is).
+// nothing else (it leaves the corpus as it is); --recheck-only brings the
+// index up to date and times only the re-checks.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     int catalogs = 2000;
     long entries = 500;
     std::string corpus;
-    bool keep = false, stall = true, buildOnly = false;
+    bool keep = false, stall = true, buildOnly = false, recheckOnly = false;
     std::string keptCache;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -100,9 +101,10 @@ int main(int argc, char** argv) {
         else if (a == "--cache" && i + 1 < argc) keptCache = argv[++i];
         else if (a == "--no-stall") stall = false;
         else if (a == "--build-only") buildOnly = true;
+        else if (a == "--recheck-only") recheckOnly = true;
         else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
         else {
-            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--build-only]\n",
+            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--build-only] [--recheck-only]\n",
                          argv[0]);
             return 2;
         }
@@ -188,6 +190,10 @@ int main(int argc, char** argv) {
             changes.push_back(msSince(start));
         }
         verdict("one changed catalog re-indexed (median of 5)", percentile(changes, 0.5), 50, "ms");
+        if (recheckOnly) {
+            if (!keep) fs::remove_all(scratch);
+            return 0;
+        }
 
         const char* const queries[] = {
             "utility", "editor", "spreadsheet", "compact", "shareware", "modem driver", "fast viewer",
