@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
                     percentile(countTimes, 0.5), percentile(countTimes, 0.95), countTimes.size());
 
         std::vector<double> keys, keyCounts;
-        std::vector<std::pair<double, std::string>> slowKeys;
+        std::vector<std::pair<double, std::string>> slowKeys, slowCounts;
         for (const char* typed : {"spreadsheet", "compact toolkit", "fast modem driver"}) {
             const std::string text = typed;
             for (std::size_t n = 1; n <= text.size(); ++n) {
@@ -270,13 +270,20 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 // Each count to its end, though the next keystroke would interrupt it.
+                const std::size_t before = keyCounts.size();
                 count(text.substr(0, n), r, keyCounts);
+                if (keyCounts.size() > before) slowCounts.emplace_back(keyCounts.back(), text.substr(0, n));
             }
         }
         std::sort(slowKeys.rbegin(), slowKeys.rend());
         std::printf("slowest keystrokes:");
         for (std::size_t i = 0; i < slowKeys.size() && i < 6; ++i)
             std::printf(" \"%s\" %.1f ms", slowKeys[i].second.c_str(), slowKeys[i].first);
+        std::printf("\n");
+        std::sort(slowCounts.rbegin(), slowCounts.rend());
+        std::printf("slowest counts:");
+        for (std::size_t i = 0; i < slowCounts.size() && i < 6; ++i)
+            std::printf(" \"%s\" %.1f ms", slowCounts[i].second.c_str(), slowCounts[i].first);
         std::printf("\n");
         verdict("as-you-type: one keystroke's search, p95", percentile(keys, 0.95), 50, "ms");
         verdict("as-you-type: one keystroke's search, max", *std::max_element(keys.begin(), keys.end()), 50, "ms");

@@ -69,7 +69,10 @@ std::string expandedWords(sqlite3* db, const FullText& q, Reading reading) {
     // reads, so it is left for that time.
     const bool listed = !pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)");
     if (!listed) execute(db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
-    const long maxWords = listed && reading == Reading::First ? kMaxFirstPrefixWords : kMaxPrefixWords;
+    // A range of catalogs counted apart is read as pieces too: a prefix
+    // asked for as it is merges the lists of all its words whatever the
+    // range, in every range again.
+    const long maxWords = listed && reading != Reading::Every ? kMaxFirstPrefixWords : kMaxPrefixWords;
     QueryTokenizer tokenizer(db);
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };
