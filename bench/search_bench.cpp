@@ -7,11 +7,15 @@
 //   as-you-type: each keystroke's search of a word typed letter by letter;
 //   the exact count of every match, which the window waits for apart from
 //   the list (counted on the index's own thread), p50/p95 of its own;
-//   the longest wait of a window thread that searches while the worker indexes;
+//   the longest wait of a window thread that searches while the worker indexes,
+//   with --load beside as many busy threads as the machine has cores;
 //   the database's size against the catalogs'.
+// Every figure with a target is also printed as one line `TARGET name|figure|
+// target|met` at the end, for a closing table.
 //
 //   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
-//                         [--cache DIR] [--no-stall] [--build-only] [--recheck-only]
+//                         [--cache DIR] [--no-stall] [--load] [--build-only]
+//                         [--recheck-only]
 // With --corpus an existing folder of catalogs is used (or made there and kept).
 // With --cache the index is kept in DIR and used again by the next run (the
 // figure of indexing from nothing is then only that of its first run);
@@ -23,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,10 +66,54 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+struct Verdict {
+    std::string name, figure, target;
+    bool met;
+};
+std::vector<Verdict>& verdicts() {
+    static std::vector<Verdict> all;
+    return all;
+}
+// The corpus the figures are of, in each TARGET line's name.
+std::string& corpusName() {
+    static std::string name;
+    return name;
+}
+
+void record(const std::string& what, const char* figureFormat, double value, const std::string& target, bool met) {
+    char figure[64];
+    std::snprintf(figure, sizeof figure, figureFormat, value);
+    verdicts().push_back({"search " + corpusName() + ": " + what, figure, target, met});
+}
+
 void verdict(const char* what, double value, double limit, const char* unit) {
     std::printf("%-58s %10.1f %-3s (target <= %.0f %s)%s\n", what, value, unit, limit, unit,
                 value <= limit ? "" : "  OVER");
+    char target[32];
+    std::snprintf(target, sizeof target, "<= %.0f %s", limit, unit);
+    record(what, (std::string("%.1f ") + unit).c_str(), value, target, value <= limit);
 }
+
+// As many threads as the machine has cores, each busy until the object goes.
+class BusyThreads {
+public:
+    BusyThreads() {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {}
+            });
+    }
+    ~BusyThreads() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+    std::size_t count() const { return threads_.size(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
 
 void printDatabaseSize(const std::string& cache, long long catalogBytes) {
     long long dbBytes = 0;
@@ -73,9 +122,16 @@ void printDatabaseSize(const std::string& cache, long long catalogBytes) {
         const auto n = fs::file_size(cache + "/search.sqlite" + suffix, ec);
         if (!ec) dbBytes += static_cast<long long>(n);
     }
+    const double times = static_cast<double>(dbBytes) / static_cast<double>(catalogBytes);
     std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
-                static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(catalogBytes),
-                dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
+                static_cast<double>(dbBytes) / 1e6, times, dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
+    record("database size against the catalogs", "%.2f x", times, "<= 1.5 x", dbBytes <= catalogBytes * 3 / 2);
+}
+
+void printTargets() {
+    std::printf("\n");
+    for (const Verdict& v : verdicts())
+        std::printf("TARGET %s|%s|%s|%s\n", v.name.c_str(), v.figure.c_str(), v.target.c_str(), v.met ? "met" : "no");
 }
 
 std::string catalogName(int i) {
@@ -90,7 +146,7 @@ int main(int argc, char** argv) {
     int catalogs = 2000;
     long entries = 500;
     std::string corpus;
-    bool keep = false, stall = true, buildOnly = false, recheckOnly = false;
+    bool keep = false, stall = true, buildOnly = false, recheckOnly = false, load = false;
     std::string keptCache;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -100,11 +156,12 @@ int main(int argc, char** argv) {
         else if (a == "--keep") keep = true;
         else if (a == "--cache" && i + 1 < argc) keptCache = argv[++i];
         else if (a == "--no-stall") stall = false;
+        else if (a == "--load") load = true;
         else if (a == "--build-only") buildOnly = true;
         else if (a == "--recheck-only") recheckOnly = true;
         else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
         else {
-            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--build-only] [--recheck-only]\n",
+            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--load] [--build-only] [--recheck-only]\n",
                          argv[0]);
             return 2;
         }
@@ -129,6 +186,7 @@ int main(int argc, char** argv) {
         ++made;
     }
     const long long bytes = folderBytes(corpus);
+    corpusName() = std::to_string(catalogs) + " catalogs";
     std::printf("corpus %s: %d catalogs of %ld entries, %.1f MB (%d made in %.1f s)\n", corpus.c_str(), catalogs,
                 entries, static_cast<double>(bytes) / 1e6, made, msSince(start) / 1000);
 
@@ -158,8 +216,10 @@ int main(int argc, char** argv) {
             indexMs = msSince(start);
             std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s\n", "index from nothing", indexMs,
                         indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER");
+            record("index from nothing against the parser", "%.2f x", indexMs / parseMs, "<= 2 x", indexMs <= 2 * parseMs);
         }
         printDatabaseSize(fresh, bytes);
+        printTargets();
         fs::remove_all(fresh);
         if (!keep || corpus.rfind(scratch, 0) != 0) fs::remove_all(scratch);
         return 0;
@@ -172,6 +232,8 @@ int main(int argc, char** argv) {
         std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s%s\n",
                     fromNothing ? "index from nothing" : "index brought up to date (kept cache)", indexMs,
                     indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER", fromNothing ? "" : " (not from nothing)");
+        if (fromNothing)
+            record("index from nothing against the parser", "%.2f x", indexMs / parseMs, "<= 2 x", indexMs <= 2 * parseMs);
         std::printf("%-58s %10ld\n", "entries indexed", index.entries());
 
         std::vector<double> checks;
@@ -191,6 +253,7 @@ int main(int argc, char** argv) {
         }
         verdict("one changed catalog re-indexed (median of 5)", percentile(changes, 0.5), 50, "ms");
         if (recheckOnly) {
+            printTargets();
             if (!keep) fs::remove_all(scratch);
             return 0;
         }
@@ -250,6 +313,7 @@ int main(int argc, char** argv) {
         verdict("query with a rare word, first 500 by relevance: p95", percentile(rareTimes, 0.95), 20, "ms");
         std::printf("%-58s %10.1f ms p50, %.1f ms p95 (%zu counted apart)\n", "  its exact count, after the list",
                     percentile(countTimes, 0.5), percentile(countTimes, 0.95), countTimes.size());
+        verdict("the exact count of a query, p95", percentile(countTimes, 0.95), 300, "ms");
 
         std::vector<double> keys, keyCounts;
         std::vector<std::pair<double, std::string>> slowKeys, slowCounts;
@@ -291,6 +355,7 @@ int main(int argc, char** argv) {
                     "  its exact count, after the list",
                     percentile(keyCounts, 0.5), percentile(keyCounts, 0.95),
                     keyCounts.empty() ? 0.0 : *std::max_element(keyCounts.begin(), keyCounts.end()), keyCounts.size());
+        verdict("as-you-type: the exact count of a keystroke, p95", percentile(keyCounts, 0.95), 300, "ms");
     }
 
     printDatabaseSize(cache, bytes);
@@ -302,6 +367,11 @@ int main(int argc, char** argv) {
         const std::string fresh = scratch + "/stall-cache";
         fs::remove_all(fresh);
         search::Concordance index(fresh);
+        std::optional<BusyThreads> busy;
+        if (load) {
+            busy.emplace();
+            std::printf("beside %zu busy threads:\n", busy->count());
+        }
         index.updateInBackground(corpus);
         double longest = 0;
         long calls = 0;
@@ -326,8 +396,10 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < waits.size() && i < 6; ++i) std::printf(" %.1f ms (%d)", waits[i].first, waits[i].second);
         std::printf("\n%-58s %10.1f ms p50, %.1f ms p95\n", "  a search while indexing", percentile(all, 0.5),
                     percentile(all, 0.95));
-        verdict("longest stall of the window thread while indexing", longest, 50, "ms");
+        verdict(load ? "longest stall of the window thread while indexing, loaded" :
+                       "longest stall of the window thread while indexing", longest, 50, "ms");
     }
+    printTargets();
 
     // The corpus and a kept cache stay when they were asked for; everything
     // else goes.
