@@ -1,15 +1,23 @@
 // The Find window's speed, offscreen: from one typed key to the refilled
 // results list (the query run on the index and up to 500 rows shown), over
 // an index of 100 000 entries in 200 catalogs. Target: at most 50 ms.
+//
+//   morlevix-find-bench [--corpus DIR [--cache DIR]] [benchmark options]
+// With --corpus the catalogs of DIR are searched instead (the search bench's
+// corpus, say, of 10 000 catalogs), their index kept in --cache DIR when
+// given. Each keystroke's figure is also printed as one line `TARGET name|
+// figure|target|met` at the end, for a closing table.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/CatalogGenerator.h"
 #include "framework/TApplication.h"
@@ -76,20 +84,43 @@ void BM_QueryAlone(benchmark::State& state, std::string query) {
     state.counters["rows"] = double(rows);
 }
 
+// Each keystroke's mean time, for the TARGET lines.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.benchmark_name().find("query alone") == std::string::npos)
+                keystrokes.emplace_back(run.benchmark_name().substr(0, run.benchmark_name().find("/min_time")),
+                                        run.GetAdjustedRealTime());
+    }
+    std::vector<std::pair<std::string, double>> keystrokes;   // in milliseconds
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
+    std::string corpus, keptCache;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--corpus") && i + 1 < argc) corpus = fs::absolute(argv[++i]).string();
+        else if (!std::strcmp(argv[i], "--cache") && i + 1 < argc) keptCache = fs::absolute(argv[++i]).string();
+        else {
+            std::fprintf(stderr, "usage: %s [--corpus DIR [--cache DIR]] [benchmark options]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!corpus.empty() && corpus.back() != '/') corpus += '/';
     char pattern[] = "/tmp/morlevix-find-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     World& w = world();
     w.root = pattern;
     fs::create_directories(w.root / "config");
     setenv("XDG_CONFIG_HOME", (w.root / "config").c_str(), 1);
-    makeCatalogs(w.root / "cats");
-    std::ofstream(w.root / "config" / "morlevix.ini") << "[General]\nCatDir=" << (w.root / "cats").string()
-                                                      << "/\n";
+    if (corpus.empty()) makeCatalogs(w.root / "cats");
+    const std::string cats = corpus.empty() ? (w.root / "cats").string() + "/" : corpus;
+    std::ofstream(w.root / "config" / "morlevix.ini") << "[General]\nCatDir=" << cats << "\n";
 
     InitWindowSystem(argc, argv);
     registerProgramResources();
@@ -102,7 +133,7 @@ int main(int argc, char** argv) {
     ShowWindow(w.frame->HWindow, SW_SHOWNORMAL);
     w.index = new TIdxWindow(w.frame, "Available catalogs");
     app.MakeWindow(w.index);
-    w.search = std::make_unique<search::Concordance>((w.root / "cache").string());
+    w.search = std::make_unique<search::Concordance>(keptCache.empty() ? (w.root / "cache").string() : keptCache);
     w.find = new TFindWnd(w.frame, *w.search, w.index);
     app.MakeWindow(w.find);
     w.search->waitForUpdate();
@@ -128,7 +159,13 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    const std::string corpusName = corpus.empty() ? std::to_string(kCatalogs) + " catalogs" : corpus;
+    for (const auto& [name, ms] : reporter.keystrokes)
+        std::printf("TARGET find %s: keystroke to refilled list, %s|%.1f ms|<= 50 ms|%s\n", corpusName.c_str(),
+                    name.c_str(), ms, ms <= 50 ? "met" : "no");
 
     DestroyWindow(w.frame->HWindow);
     seams::runPending();
