@@ -226,6 +226,7 @@ int runModal(TWindowsObject* dialog);
 void registerDialogItems(ElementState* state);
 QWidget* parentWidgetOf(TWindowsObject* object);   // where a child of it lives
 void settle(QWidget* widget);   // laid out now, even while hidden
+void paintGrey(QWidget* widget);   // the light-grey stock brush, with black text on it
 void revealWhenVisible(ElementState& state);   // shown when its style says WS_VISIBLE
 // A control's widget in its parent's client area, where its attributes place it.
 void placeControl(ElementState& state, QWidget* widget, const TWindowAttr& attr);
@@ -235,5 +236,8 @@ void notifyParent(QWidget* control, WORD code);
 void buildMenu(ElementState* frame, const MenuTemplate& menu, int childMenuPos);
 void refreshChildMenu(ElementState* frame);
 void ensureWindowSystem();
+// The interfaces that assistive technologies read the layer's own widgets by.
+void installAccessibility();
+QPalette darkPalette();   // as a dark desktop theme gives it
 
 }  // namespace layer

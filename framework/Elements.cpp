@@ -27,18 +27,16 @@ const layer::CreationStep& ElementState::creationStepOf(TWindowsObject& object) 
 
 namespace layer {
 
-namespace {
-
-const QColor kDialogGrey(192, 192, 192);
-
+// The grey stays grey under any palette, so its text stays black: the
+// palette's own text colour may be white on a dark desktop.
 void paintGrey(QWidget* w) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, kDialogGrey);
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(96, 96, 96));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
-
-}  // namespace
 
 void settle(QWidget* w) {
     // Lay out now, even while hidden, so that sizes read right away are true.
