@@ -119,8 +119,18 @@ void releaseWidgets(ElementState* state) {
     state->font = 0;
     if (state->kind == Kind::MdiChild && state->sub) {
         if (ElementState* frame = stateOf(state->parent); frame && frame->area) {
+            // The active child that goes hands the activation to the one
+            // below it, as multiple-document windows do; the area alone would
+            // take the first one made.
+            QMdiSubWindow* below = nullptr;
+            if (frame->activeChild == state->hwnd && !frame->destroying) {
+                const QList<QMdiSubWindow*> stack = frame->area->subWindowList(QMdiArea::StackingOrder);
+                for (auto it = stack.rbegin(); it != stack.rend() && !below; ++it)
+                    if (*it != state->sub && !(*it)->isHidden() && elementOfWidget(*it)) below = *it;
+            }
             if (frame->activeChild == state->hwnd) frame->activeChild = 0;
             frame->area->removeSubWindow(state->sub);
+            if (below) activateChild(below);
         }
     }
     if (state->outer) {
