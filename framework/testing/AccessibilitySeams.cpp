@@ -1,5 +1,6 @@
 #include "AccessibilitySeams.h"
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -172,10 +173,13 @@ const std::vector<AccessibleEventRecord>& accessibleEventsRecorded() { return re
 void clearAccessibleEvents() { recorded().clear(); }
 
 std::vector<unsigned> linePixels(HWND listBox, int line) {
-    auto* view = dynamic_cast<ListView*>(widgetOf(listBox));
+    auto* view = qobject_cast<QAbstractItemView*>(widgetOf(listBox));
     if (!view) return {};
-    view->prepareForInput();
-    const QRect rect = view->visualRect(view->lines()->index(line)).intersected(view->viewport()->rect());
+    if (auto* list = dynamic_cast<ListView*>(view)) list->prepareForInput();
+    QRect rect;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        rect |= view->visualRect(view->model()->index(line, column));
+    rect = QRect(0, rect.top(), view->viewport()->width(), rect.height()).intersected(view->viewport()->rect());
     const QImage shot = view->viewport()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
     std::vector<unsigned> pixels;
     for (int y = 0; y < shot.height(); ++y)

@@ -38,8 +38,9 @@ void recordAccessibleEvents(bool on);
 const std::vector<AccessibleEventRecord>& accessibleEventsRecorded();
 void clearAccessibleEvents();
 
-// The pixels a list line is painted with, as it shows now.
-std::vector<unsigned> linePixels(HWND listBox, int line);
+// The pixels a line of a list box or a row of a report list is painted
+// with, as it shows now.
+std::vector<unsigned> linePixels(HWND list, int line);
 
 // Every window the program makes from now on under a dark palette, or the
 // style's own light one again.

@@ -9,11 +9,27 @@
 #include <vector>
 
 #include "LayerHarness.h"
+#include "framework/TListView.h"
 #include "framework/testing/AccessibilitySeams.h"
 
 namespace {
 
 using namespace layertest;
+
+// A window with a report list of three rows.
+class ReportWindow : public Window {
+public:
+    ReportWindow(Journal& journal, TWindowsObject* parent) : Window(journal, "window", parent, "Report") {
+        report = new TListView(this, 8022, 10, 10, 300, 120);
+        report->AddColumn("Title", 150);
+        report->AddColumn("Size", 0);
+    }
+    void SetupWindow() override {
+        Window::SetupWindow();
+        report->SetRows({{"one", "1"}, {"two", "2"}, {"three", "3"}});
+    }
+    TListView* report;
+};
 
 class Access : public Layer {
 protected:
@@ -155,23 +171,36 @@ TEST_F(Access, ALetterPicksTheNextLineThatBeginsWithItPastLeadingBlanks) {
 
 TEST_F(Access, AFocusedListWithoutASelectionShowsItsCaretOnTheFirstLine) {
     Frame* frame = makeFrame();
-    ListWindow* window = listOf(frame, {"one", "two", "three"});
     ListWindow* other = listOf(frame, {"x"});
-    const HWND list = window->list->HWindow;
-    SetFocus(other->list->HWindow);
+    ListWindow* box = listOf(frame, {"one", "two", "three"});
+    auto* report = make<ReportWindow>(journal, frame);
     seams::runPending();
-    const std::vector<unsigned> firstUnfocused = seams::linePixels(list, 0);
-    const std::vector<unsigned> secondUnfocused = seams::linePixels(list, 1);
-    ASSERT_FALSE(firstUnfocused.empty());
+    struct Case {
+        const char* what;
+        HWND list;
+        std::function<int()> selected;
+    };
+    const std::vector<Case> cases = {
+        {"list box", box->list->HWindow, [box] { return box->list->GetSelIndex(); }},
+        {"report list", report->report->HWindow, [report] { return report->report->GetSelIndex(); }},
+    };
+    for (const Case& c : cases) {
+        SetFocus(other->list->HWindow);
+        seams::runPending();
+        const std::vector<unsigned> firstUnfocused = seams::linePixels(c.list, 0);
+        const std::vector<unsigned> secondUnfocused = seams::linePixels(c.list, 1);
+        ASSERT_FALSE(firstUnfocused.empty()) << c.what;
 
-    SetFocus(list);
-    seams::runPending();
-    EXPECT_EQ(window->list->GetSelIndex(), -1);
-    EXPECT_NE(seams::linePixels(list, 0), firstUnfocused);
-    EXPECT_EQ(seams::linePixels(list, 1), secondUnfocused);
-    // The first arrow key still picks the first line.
-    seams::pressKey(list, VK_DOWN);
-    EXPECT_EQ(window->list->GetSelIndex(), 0);
+        SetFocus(c.list);
+        seams::runPending();
+        EXPECT_LT(c.selected(), 0) << c.what;
+        EXPECT_NE(seams::linePixels(c.list, 0), firstUnfocused) << c.what;
+        EXPECT_EQ(seams::linePixels(c.list, 1), secondUnfocused) << c.what;
+        // The first arrow key still picks the first line.
+        seams::pressKey(c.list, VK_DOWN);
+        seams::runPending();
+        EXPECT_EQ(c.selected(), 0) << c.what;
+    }
 }
 
 TEST_F(Access, TheHelpPopUpIsInTheMenuBarAndItemsAreNamedWithoutTheirShortcuts) {
