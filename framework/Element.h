@@ -182,6 +182,9 @@ QIcon iconOf(HICON icon);
 void killTimers(ElementState* state);
 int screenWidth();
 int screenHeight();
+// Room for a window system's title bar and borders, in the layer's pixels,
+// for a window whose frame is not known yet.
+int decorationAllowance();
 void resetFonts();
 void resetHelp();
 void resetMessages();
