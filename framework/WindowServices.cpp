@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,6 +29,12 @@ int screenHeight() {
     int width = 0, height = 0;
     driver().screenSize(width, height);
     return height;
+}
+
+int decorationAllowance() {
+    ensureWindowSystem();
+    return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+           2 * QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
 }
 
 std::string currentText(Element* e) {
