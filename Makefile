@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench clean test-sanitize fuzz package
+.PHONY: all deps configure build test run bench clean test-sanitize fuzz package try-minbase
 
 all: build
 
@@ -32,6 +32,12 @@ run: build
 # to install with `apt install ./$(BUILD)/morlevix_*.deb`.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# A new user's first try: a minimal Debian root with only git and make, this
+# repository cloned into it, `make test` and `make package` there, timed.
+# As root with mmdebstrap installed; about half an hour, so not in CI.
+try-minbase:
+	@sh scripts/try-minbase
 
 bench: build
 	@for b in $(BUILD)/bench/morlevix-*bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
