@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench clean test-sanitize fuzz package try-minbase
+.PHONY: all deps configure build test run bench clean test-sanitize fuzz package try-minbase screenshots
 
 all: build
 
@@ -32,6 +32,12 @@ run: build
 # to install with `apt install ./$(BUILD)/morlevix_*.deb`.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The README's pictures made anew in docs/: the viewer as `make run` opens it,
+# on Xvfb under openbox, driven by typed keys.
+screenshots: build
+	@sh scripts/install-deps screenshots
+	sh scripts/screenshots $(BUILD)
 
 # A new user's first try: a minimal Debian root with only git and make, this
 # repository cloned into it, `make test` and `make package` there, timed.
