@@ -45,8 +45,9 @@ screenshots: build
 try-minbase:
 	@sh scripts/try-minbase
 
+# Every benchmark, then one table of every target they measure.
 bench: build
-	@for b in $(BUILD)/bench/morlevix-*bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+	@sh scripts/bench $(BUILD)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Leak reports from inside Qt, fontconfig and the graphics libraries are
