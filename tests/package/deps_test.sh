@@ -43,7 +43,7 @@ recipes() {
 
 # The words of a text that name programs on this machine.
 programs() {
-  sed 's/#.*//' | tr -cs 'A-Za-z0-9_.+/-' '\n' | grep -E '^[a-z][a-z0-9_.+-]*[a-z0-9+]$' | sort -u |
+  sed 's/#.*//' | tr -cs 'A-Za-z0-9_.+/-' '\n' | grep -E '^[A-Za-z][A-Za-z0-9_.+-]*[A-Za-z0-9+]$' | sort -u |
     while read -r word; do
       path=$(command -v "$word" 2>/dev/null || true)
       case "$path" in /*) echo "$word" ;; esac
@@ -102,11 +102,15 @@ base=$( {
   find "$source/tests" "$source/cmake" -name '*.sh' -type f -exec cat {} +
   echo g++ pkg-config file dpkg-shlibdeps strip
 } | programs)
+fuzz=$(recipes fuzz | programs)
+screenshots=$( { recipes screenshots; cat "$source/scripts/screenshots"; } | programs)
 # shellcheck disable=SC2086
 check base $base
 # shellcheck disable=SC2086
-check fuzz $(recipes fuzz | programs)
+check fuzz $fuzz
 # shellcheck disable=SC2086
-check screenshots $( { recipes screenshots; cat "$source/scripts/screenshots" 2>/dev/null || true; } | programs)
+check screenshots $screenshots
 [ "$failed" = 0 ] || exit 1
 echo "checked:" $base
+echo "checked for fuzz:" $fuzz
+echo "checked for screenshots:" $screenshots
