@@ -1,7 +1,8 @@
 # Run by CPack after the install into the package's folder: strips the
-# .comment and .note sections from the programs, as Debian's own packaging
+# .comment and .note sections from the program and its windows module, as Debian's own packaging
 # does (the build id's note stays).
-file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/*")
+file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/*"
+     "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/libexec/morlevix/*.so")
 if(NOT programs)
   message(FATAL_ERROR "StripComment: no program under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 endif()
