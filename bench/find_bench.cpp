@@ -5,21 +5,23 @@
 //   morlevix-find-bench [--corpus DIR [--cache DIR]] [benchmark options]
 // With --corpus the catalogs of DIR are searched instead (the search bench's
 // corpus, say, of 10 000 catalogs), their index kept in --cache DIR when
-// given. Each keystroke's figure is also printed as one line `TARGET name|
-// figure|target|met` at the end, for a closing table.
+// given; the targets' names say which.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/CatalogGenerator.h"
+#include "bench/TargetLine.h"
 #include "framework/TApplication.h"
 #include "framework/TMDIFrame.h"
 #include "framework/testing/ControlSeams.h"
@@ -84,17 +86,18 @@ void BM_QueryAlone(benchmark::State& state, std::string query) {
     state.counters["rows"] = double(rows);
 }
 
-// Each keystroke's mean time, for the TARGET lines.
-class TargetReporter : public benchmark::ConsoleReporter {
+// Keeps each benchmark's time (milliseconds) for the targets after the run;
+// colours only on a terminal.
+class TimesReporter : public benchmark::ConsoleReporter {
 public:
+    TimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.benchmark_name().find("query alone") == std::string::npos)
-                keystrokes.emplace_back(run.benchmark_name().substr(0, run.benchmark_name().find("/min_time")),
-                                        run.GetAdjustedRealTime());
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
     }
-    std::vector<std::pair<std::string, double>> keystrokes;   // in milliseconds
+    std::map<std::string, double> times;
 };
 
 }  // namespace
@@ -159,13 +162,14 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
     }
-    TargetReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    const std::string corpusName = corpus.empty() ? std::to_string(kCatalogs) + " catalogs" : corpus;
-    for (const auto& [name, ms] : reporter.keystrokes)
-        std::printf("TARGET find %s: keystroke to refilled list, %s|%.1f ms|<= 50 ms|%s\n", corpusName.c_str(),
-                    name.c_str(), ms, ms <= 50 ? "met" : "no");
+    for (const Case& c : cases) {
+        const auto found = reporter.times.find(c.name);
+        if (found != reporter.times.end())
+            printTarget((corpus.empty() ? std::string("find: ") : "find " + corpus + ": ") + "keystroke to results, " + c.name,
+                        found->second, 50, "ms");
+    }
 
     DestroyWindow(w.frame->HWindow);
     seams::runPending();

@@ -1,6 +1,8 @@
 // The search index's speed and size on a folder of generated catalogs
 // (2 000 catalogs of 500 entries unless told otherwise):
-//   index from nothing, against the time the catalog parser alone needs;
+//   index from nothing, against a plain single-table FTS5 build of the same
+//   rows (the floor of one FTS5 writer) and, where it is installed, the
+//   desktop indexer recollindex on the same folder; the parser alone beside;
 //   the check of the unchanged folder, and of one changed catalog;
 //   queries of one to three words by relevance (first 500), p50/p95/max,
 //   beside `grep -ril WORD DIR` on the same folder;
@@ -10,8 +12,7 @@
 //   the longest wait of a window thread that searches while the worker indexes,
 //   with --load beside as many busy threads as the machine has cores;
 //   the database's size against the catalogs'.
-// Every figure with a target is also printed as one line `TARGET name|figure|
-// target|met` at the end, for a closing table.
+// Each target's name in its TARGET line holds the number of catalogs.
 //
 //   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
 //                         [--cache DIR] [--no-stall] [--load] [--build-only]
@@ -38,8 +39,13 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "bench/CatalogGenerator.h"
+#include "bench/TargetLine.h"
 #include "catalog/CatalogDirectory.h"
+#include "catalog/CatalogEntry.h"
+#include "catalog/EntryListener.h"
 #include "catalog/TCatalog.h"
 #include "search/Concordance.h"
 
@@ -66,32 +72,10 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-struct Verdict {
-    std::string name, figure, target;
-    bool met;
-};
-std::vector<Verdict>& verdicts() {
-    static std::vector<Verdict> all;
-    return all;
-}
-// The corpus the figures are of, in each TARGET line's name.
+// The corpus the figures are of, in each target's name.
 std::string& corpusName() {
-    static std::string name;
+    static std::string name = "search";
     return name;
-}
-
-void record(const std::string& what, const char* figureFormat, double value, const std::string& target, bool met) {
-    char figure[64];
-    std::snprintf(figure, sizeof figure, figureFormat, value);
-    verdicts().push_back({"search " + corpusName() + ": " + what, figure, target, met});
-}
-
-void verdict(const char* what, double value, double limit, const char* unit) {
-    std::printf("%-58s %10.1f %-3s (target <= %.0f %s)%s\n", what, value, unit, limit, unit,
-                value <= limit ? "" : "  OVER");
-    char target[32];
-    std::snprintf(target, sizeof target, "<= %.0f %s", limit, unit);
-    record(what, (std::string("%.1f ") + unit).c_str(), value, target, value <= limit);
 }
 
 // As many threads as the machine has cores, each busy until the object goes.
@@ -115,6 +99,126 @@ private:
     std::vector<std::thread> threads_;
 };
 
+void verdict(const char* what, double value, double limit, const char* unit) {
+    std::printf("%-58s %10.1f %-3s (target <= %.0f %s)%s\n", what, value, unit, limit, unit,
+                value <= limit ? "" : "  OVER");
+    printTarget(corpusName() + ": " + what, value, limit, unit);
+}
+
+// The anchor of the index from nothing: every entry of the folder, parsed by
+// the same catalog parser, written as one row of one FTS5 table with the
+// fields the index searches, in one transaction, on the one thread; SQLite's
+// defaults but for the journal our index keeps too. Milliseconds, or -1.
+class PlainRows : public EntryListener {
+public:
+    PlainRows(sqlite3_stmt* insert, std::string catalog) : insert_(insert), catalog_(std::move(catalog)) {}
+    void entryMade(const CatalogEntry& entry, std::string_view title) override {
+        sqlite3_bind_text(insert_, 1, catalog_.data(), int(catalog_.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 2, title.data(), int(title.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 3, entry.keywords(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 4, entry.filename(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 5, entry.description().text(), int(entry.description().length()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 6, entry.owner(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 7, entry.dateUploaded(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 8, entry.downloadCount(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 9, entry.totalBytes(), -1, SQLITE_STATIC);
+        ok_ = ok_ && sqlite3_step(insert_) == SQLITE_DONE;
+        sqlite3_reset(insert_);
+        ++rows_;
+    }
+    bool ok() const { return ok_; }
+    long rows() const { return rows_; }
+
+private:
+    sqlite3_stmt* insert_;
+    std::string catalog_;
+    bool ok_ = true;
+    long rows_ = 0;
+};
+
+double plainFtsBuildMs(const std::string& corpus, const std::string& database, long* rows) {
+    fs::remove(database);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) return -1;
+    const auto start = Clock::now();
+    bool ok = sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                           "CREATE VIRTUAL TABLE entries USING fts5(catalog, title, keywords, file, description,"
+                           " owner, date, downloads, bytes);"
+                           "BEGIN",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO entries VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)", -1, &insert,
+                                  nullptr) == SQLITE_OK;
+    *rows = 0;
+    for (const std::string& name : catalogdir::candidates(corpus)) {
+        if (!ok) break;
+        const std::string path = corpus + name;
+        PlainRows listener(insert, path);
+        TCatalog catalog("x", path.c_str());
+        catalog.open(0, nullptr, &listener);
+        catalog.close();
+        ok = listener.ok();
+        *rows += listener.rows();
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const double ms = msSince(start);
+    sqlite3_close(db);
+    fs::remove(database);
+    fs::remove(database + "-wal");
+    fs::remove(database + "-shm");
+    return ok ? ms : -1;
+}
+
+// recollindex, a desktop indexer, from nothing on the same folder, the catalogs
+// read as plain text: milliseconds, or -1 when it is not installed or fails.
+double recollIndexMs(const std::string& corpus, const std::string& scratch) {
+    if (std::system("command -v recollindex > /dev/null 2>&1") != 0) return -1;
+    const std::string config = scratch + "/recoll";
+    fs::remove_all(config);
+    fs::create_directories(config);
+    std::FILE* conf = std::fopen((config + "/recoll.conf").c_str(), "w");
+    std::FILE* mimes = std::fopen((config + "/mimemap").c_str(), "w");
+    if (!conf || !mimes) {
+        if (conf) std::fclose(conf);
+        if (mimes) std::fclose(mimes);
+        return -1;
+    }
+    std::fprintf(conf, "topdirs = %s\nloglevel = 1\n", corpus.c_str());
+    std::fprintf(mimes, ".cat = text/plain\n.CAT = text/plain\n");
+    std::fclose(conf);
+    std::fclose(mimes);
+    const std::string command = "recollindex -c '" + config + "' -z > '" + config + "/log' 2>&1";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double ms = msSince(start);
+    fs::remove_all(config);
+    return status == 0 ? ms : -1;
+}
+
+// The index from nothing against its anchors, as lines and targets.
+void compareIndexFromNothing(double indexMs, double parseMs, const std::string& corpus, const std::string& scratch) {
+    long rows = 0;
+    const double plainMs = plainFtsBuildMs(corpus, scratch + "/plain.sqlite", &rows);
+    std::printf("%-58s %10.1f ms (%.2f x the parser)\n", "index from nothing", indexMs, indexMs / parseMs);
+    if (plainMs > 0) {
+        std::printf("%-58s %10.1f ms (%ld rows; the index %.2f x it)\n", "  plain single-table FTS5 build, same rows",
+                    plainMs, rows, indexMs / plainMs);
+        printTarget(corpusName() + ": index from nothing / plain single-table FTS5 build", indexMs / plainMs, 1, "x", 2);
+    } else {
+        std::printf("  plain single-table FTS5 build: failed\n");
+    }
+    const double recollMs = recollIndexMs(corpus, scratch);
+    if (recollMs > 0) {
+        std::printf("%-58s %10.1f ms (the index %.2f x it)\n", "  recollindex from nothing, same folder", recollMs,
+                    indexMs / recollMs);
+        printTarget(corpusName() + ": index from nothing / recollindex", indexMs / recollMs, 1, "x", 2);
+    } else {
+        std::printf("  recollindex: not installed (or failed), not compared\n");
+    }
+}
+
 void printDatabaseSize(const std::string& cache, long long catalogBytes) {
     long long dbBytes = 0;
     for (const char* suffix : {"", "-wal"}) {
@@ -122,16 +226,11 @@ void printDatabaseSize(const std::string& cache, long long catalogBytes) {
         const auto n = fs::file_size(cache + "/search.sqlite" + suffix, ec);
         if (!ec) dbBytes += static_cast<long long>(n);
     }
-    const double times = static_cast<double>(dbBytes) / static_cast<double>(catalogBytes);
     std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
-                static_cast<double>(dbBytes) / 1e6, times, dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
-    record("database size against the catalogs", "%.2f x", times, "<= 1.5 x", dbBytes <= catalogBytes * 3 / 2);
-}
-
-void printTargets() {
-    std::printf("\n");
-    for (const Verdict& v : verdicts())
-        std::printf("TARGET %s|%s|%s|%s\n", v.name.c_str(), v.figure.c_str(), v.target.c_str(), v.met ? "met" : "no");
+                static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(catalogBytes),
+                dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
+    printTarget(corpusName() + ": database size / the catalogs' size",
+                static_cast<double>(dbBytes) / static_cast<double>(catalogBytes), 1.5, "x", 2);
 }
 
 std::string catalogName(int i) {
@@ -156,9 +255,9 @@ int main(int argc, char** argv) {
         else if (a == "--keep") keep = true;
         else if (a == "--cache" && i + 1 < argc) keptCache = argv[++i];
         else if (a == "--no-stall") stall = false;
-        else if (a == "--load") load = true;
         else if (a == "--build-only") buildOnly = true;
         else if (a == "--recheck-only") recheckOnly = true;
+        else if (a == "--load") load = true;
         else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
         else {
             std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--load] [--build-only] [--recheck-only]\n",
@@ -186,7 +285,7 @@ int main(int argc, char** argv) {
         ++made;
     }
     const long long bytes = folderBytes(corpus);
-    corpusName() = std::to_string(catalogs) + " catalogs";
+    corpusName() = "search " + std::to_string(catalogs) + " catalogs";
     std::printf("corpus %s: %d catalogs of %ld entries, %.1f MB (%d made in %.1f s)\n", corpus.c_str(), catalogs,
                 entries, static_cast<double>(bytes) / 1e6, made, msSince(start) / 1000);
 
@@ -214,12 +313,9 @@ int main(int argc, char** argv) {
             start = Clock::now();
             index.update(corpus);
             indexMs = msSince(start);
-            std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s\n", "index from nothing", indexMs,
-                        indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER");
-            record("index from nothing against the parser", "%.2f x", indexMs / parseMs, "<= 2 x", indexMs <= 2 * parseMs);
         }
+        compareIndexFromNothing(indexMs, parseMs, corpus, scratch);
         printDatabaseSize(fresh, bytes);
-        printTargets();
         fs::remove_all(fresh);
         if (!keep || corpus.rfind(scratch, 0) != 0) fs::remove_all(scratch);
         return 0;
@@ -229,11 +325,11 @@ int main(int argc, char** argv) {
         start = Clock::now();
         index.update(corpus);
         indexMs = msSince(start);
-        std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s%s\n",
-                    fromNothing ? "index from nothing" : "index brought up to date (kept cache)", indexMs,
-                    indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER", fromNothing ? "" : " (not from nothing)");
         if (fromNothing)
-            record("index from nothing against the parser", "%.2f x", indexMs / parseMs, "<= 2 x", indexMs <= 2 * parseMs);
+            compareIndexFromNothing(indexMs, parseMs, corpus, scratch);
+        else
+            std::printf("%-58s %10.1f ms (not from nothing: not held to a target)\n",
+                        "index brought up to date (kept cache)", indexMs);
         std::printf("%-58s %10ld\n", "entries indexed", index.entries());
 
         std::vector<double> checks;
@@ -253,7 +349,6 @@ int main(int argc, char** argv) {
         }
         verdict("one changed catalog re-indexed (median of 5)", percentile(changes, 0.5), 50, "ms");
         if (recheckOnly) {
-            printTargets();
             if (!keep) fs::remove_all(scratch);
             return 0;
         }
@@ -396,10 +491,10 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < waits.size() && i < 6; ++i) std::printf(" %.1f ms (%d)", waits[i].first, waits[i].second);
         std::printf("\n%-58s %10.1f ms p50, %.1f ms p95\n", "  a search while indexing", percentile(all, 0.5),
                     percentile(all, 0.95));
-        verdict(load ? "longest stall of the window thread while indexing, loaded" :
-                       "longest stall of the window thread while indexing", longest, 50, "ms");
+        verdict(load ? "longest stall of the window thread while indexing, loaded"
+                     : "longest stall of the window thread while indexing",
+                longest, 50, "ms");
     }
-    printTargets();
 
     // The corpus and a kept cache stay when they were asked for; everything
     // else goes.
