@@ -16,14 +16,15 @@
 //
 //   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
 //                         [--cache DIR] [--no-stall] [--load] [--build-only]
-//                         [--recheck-only]
+//                         [--recheck-only] [--stall-only]
 // With --corpus an existing folder of catalogs is used (or made there and kept).
 // With --cache the index is kept in DIR and used again by the next run (the
 // figure of indexing from nothing is then only that of its first run);
 // --no-stall leaves out indexing from nothing on the worker; --build-only
 // times the parser and the index from nothing, with the database's size, and
 // nothing else (it leaves the corpus as it is); --recheck-only brings the
-// index up to date and times only the re-checks.
+// index up to date and times only the re-checks, --stall-only only the
+// stall of the window thread.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
     int catalogs = 2000;
     long entries = 500;
     std::string corpus;
-    bool keep = false, stall = true, buildOnly = false, recheckOnly = false, load = false;
+    bool keep = false, stall = true, buildOnly = false, recheckOnly = false, stallOnly = false, load = false;
     std::string keptCache;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -258,9 +260,10 @@ int main(int argc, char** argv) {
         else if (a == "--build-only") buildOnly = true;
         else if (a == "--recheck-only") recheckOnly = true;
         else if (a == "--load") load = true;
+        else if (a == "--stall-only") stallOnly = true;
         else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
         else {
-            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--load] [--build-only] [--recheck-only]\n",
+            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--load] [--build-only] [--recheck-only] [--stall-only]\n",
                          argv[0]);
             return 2;
         }
@@ -320,7 +323,7 @@ int main(int argc, char** argv) {
         if (!keep || corpus.rfind(scratch, 0) != 0) fs::remove_all(scratch);
         return 0;
     }
-    {
+    if (!stallOnly) {
         search::Concordance index(cache);
         start = Clock::now();
         index.update(corpus);
@@ -453,7 +456,7 @@ int main(int argc, char** argv) {
         verdict("as-you-type: the exact count of a keystroke, p95", percentile(keyCounts, 0.95), 300, "ms");
     }
 
-    printDatabaseSize(cache, bytes);
+    if (!stallOnly) printDatabaseSize(cache, bytes);
 
     // A window thread that searches and reads the status every few
     // milliseconds while the worker indexes from nothing; the count of each
@@ -474,11 +477,21 @@ int main(int argc, char** argv) {
         // The longest waits, each with the catalogs indexed when it began.
         std::vector<std::pair<double, int>> waits;
         std::vector<double> all;
+        // The window thread's own processor time of each wait: what is left
+        // of it is time it waited for a lock or the processor.
+        std::vector<double> cpu;
+        auto threadMs = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+        };
         while (index.indexing()) {
             const auto t = Clock::now();
+            const double cpuBefore = threadMs();
             const int done = index.status().done;
             if (!index.firstResults("utility editor", search::Order::Relevance, false, 500).counted)
                 index.countInBackground("utility editor");
+            cpu.push_back(threadMs() - cpuBefore);
             all.push_back(msSince(t));
             waits.emplace_back(all.back(), done);
             longest = std::max(longest, all.back());
@@ -491,6 +504,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < waits.size() && i < 6; ++i) std::printf(" %.1f ms (%d)", waits[i].first, waits[i].second);
         std::printf("\n%-58s %10.1f ms p50, %.1f ms p95\n", "  a search while indexing", percentile(all, 0.5),
                     percentile(all, 0.95));
+        std::printf("%-58s %10.1f ms p50, %.1f ms p95, %.1f ms max\n", "  its processor time", percentile(cpu, 0.5),
+                    percentile(cpu, 0.95), cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end()));
         verdict(load ? "longest stall of the window thread while indexing, loaded"
                      : "longest stall of the window thread while indexing",
                 longest, 50, "ms");

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "search/BackgroundThread.h"
 #include "search/Lookup.h"
 #include "search/Query.h"
 #include "search/QuerySql.h"
@@ -109,6 +110,8 @@ void MatchCounter::cancel() {
 }
 
 void MatchCounter::loop() {
+    // A count comes after the list it counts: the window's thread goes first.
+    yieldToForeground();
     std::vector<sqlite3*> conns;
     int connGeneration = -1;
     struct Closer {
