@@ -152,6 +152,19 @@ std::optional<MatchCount> Concordance::finishedCount(std::uint64_t ticket) const
 
 void Concordance::cancelCount() { impl_->counter.cancel(); }
 
+void Concordance::setOwnFolders(std::vector<std::string> folders) { (void)folders; }
+
+std::vector<OwnFileEntries> Concordance::ownFiles(const std::string& nameFilter, long limit) const {
+    (void)nameFilter;
+    (void)limit;
+    return {};
+}
+
+std::vector<Hit> Concordance::entriesNamed(const std::string& fileName) const {
+    (void)fileName;
+    return {};
+}
+
 std::string Concordance::databasePath() const { return impl_->store.where().path; }
 
 }  // namespace search

@@ -27,6 +27,27 @@ struct Hit {
     std::string owner, file, title, keywords, date;   // date: the catalog's own text
     std::string downloads, bytes;                     // the catalog's own texts
     long long downloadCount = 0, totalBytes = 0;      // as numbers
+    // The entry among the user's own files (setOwnFolders): no file of its
+    // name (case ignored), one of its name but another size, or one of its
+    // total bytes too.
+    enum class Have { None, OtherSize, Same };
+    Have have = Have::None;
+    std::string ownPath;        // the best copy's full path (one of the same size first), or ""
+};
+
+// One of the user's own files as the last walk found it.
+struct OwnFile {
+    std::string path;           // full path: folder '/' name
+    std::string folder, name;
+    long long size = 0;
+    long long mtime = 0;        // nanoseconds since the epoch
+};
+
+// A file and every entry of its name (case ignored), in the order of
+// Order::Catalog; none for a file no catalog knows.
+struct OwnFileEntries {
+    OwnFile file;
+    std::vector<Hit> entries;
 };
 
 struct Results {
@@ -51,6 +72,7 @@ struct Status {
     int done = 0, total = 0;                 // catalogs checked of all candidates
     std::string note;                        // a short note on a bad state, or ""
     std::vector<std::string> unreadable;     // catalogs skipped because they could not be read
+    std::vector<std::string> unreadableFolders;   // own-file folders the last walk could not read
 };
 
 class Concordance {
@@ -109,6 +131,22 @@ public:
     std::optional<MatchCount> finishedCount(std::uint64_t ticket) const;
     // Interrupts the running count, if any; no ticket finishes after it.
     void cancelCount();
+
+    // The folders of the user's own files, walked (recursively) by every
+    // later pass after the catalogs: update() on the calling thread, the
+    // background pass on the worker. A re-walk lists again only the folders
+    // whose time changed. No folders: the concordance forgets every file.
+    void setOwnFolders(std::vector<std::string> folders);
+
+    // The user's files whose name contains nameFilter (ASCII case ignored;
+    // "" gives all), by name then folder, at most limit of them (negative:
+    // every one), each with the entries that describe it.
+    std::vector<OwnFileEntries> ownFiles(const std::string& nameFilter, long limit = -1) const;
+
+    // The entries whose file name is fileName (ASCII case ignored; a path
+    // is taken by its last part), in the order of Order::Catalog, with
+    // have/ownPath filled in as for find().
+    std::vector<Hit> entriesNamed(const std::string& fileName) const;
 
     long entries() const;                      // entries the concordance holds
     long catalogs() const;                     // catalogs the concordance holds
