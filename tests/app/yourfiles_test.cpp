@@ -1,0 +1,209 @@
+// The user's own files through the program's frame: the folders box and the
+// settings it keeps, the Your files window on the samples with their tree of
+// files, the road from a file to its entry's detail window, the Find
+// window's marks, and the folders left as they were by all of it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/TMainFrame.h"
+#include "app/TViewerApp.h"
+#include "framework/testing/TestSeams.h"
+#include "search/Concordance.h"
+#include "tests/common/ProgramTest.h"
+#include "windows/TDetailWnd.h"
+#include "windows/TFilesFoldersDialog.h"
+#include "windows/TFindWnd.h"
+#include "windows/TIdxWindow.h"
+#include "windows/TYourFilesWnd.h"
+#include "yourfiles/FolderList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSamples = fs::path(MORLEVIX_TEST_DIR) / "../../samples";
+
+class YourFilesTest : public fixture::ProgramTest {
+protected:
+    void SetUp() override {
+        fixture::ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        cats = catalogsFolder();
+        for (const char* name : {"DOSUTIL.CAT", "Utils.Cat", "GRAPHICS.CAT"})
+            fs::copy_file(kSamples / name, cats / name);
+        mine = root / "mine";
+        fs::copy(kSamples / "files", mine, fs::copy_options::recursive);
+        answerEverything();
+    }
+
+    void TearDown() override {
+        stop();
+        fixture::ProgramTest::TearDown();
+    }
+
+    void stop() {
+        if (program) program->MainWindow = nullptr;
+        if (IsWindow(frameWindow)) DestroyWindow(frameWindow);
+        seams::runPending();
+        program.reset();
+        frame = nullptr;
+        frameWindow = 0;
+    }
+
+    void start() {
+        program = std::make_unique<TViewerApp>("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
+        frame = new TMainFrame("Quorvane Catalog viewer");
+        ASSERT_NE(program->MakeWindow(frame), nullptr);
+        program->MainWindow = frame;
+        frameWindow = frame->HWindow;
+        ShowWindow(frameWindow, SW_SHOWNORMAL);
+        seams::runPending();   // the splash comes and goes
+        ASSERT_NE(frame->indexWindow(), nullptr);
+    }
+
+    // The folders box from the menu, handled by the test's hand; what it ended with.
+    int runFoldersBox(const std::function<int(TFilesFoldersDialog&)>& hand) {
+        int seen = -1;
+        seams::answerDialogs([&](TWindowsObject& dialog) {
+            auto* box = dynamic_cast<TFilesFoldersDialog*>(&dialog);
+            if (!box) return IDOK;
+            return seen = hand(*box);
+        });
+        EXPECT_TRUE(seams::chooseMenuItem(frameWindow, CM_FILESFOLDERS));
+        seams::runPending();
+        seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+        return seen;
+    }
+
+    static std::vector<std::string> listed(TFilesFoldersDialog& box) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < box.list->GetCount(); ++i) lines.push_back(seams::shownLine(box.list->HWindow, i));
+        return lines;
+    }
+
+    static void type(TFilesFoldersDialog& box, const std::string& text) {
+        SetDlgItemText(box.HWindow, TFilesFoldersDialog::pathId, text.c_str());
+    }
+
+    // The pass the frame started, let finish, and the windows' polls after it.
+    void settle() {
+        ASSERT_NE(frame->concordance(), nullptr);
+        frame->concordance()->waitForUpdate();
+        if (TYourFilesWnd* files = frame->yourFilesWindow()) SendMessage(files->HWindow, WM_TIMER, TYourFilesWnd::pollTimer);
+        if (TFindWnd* find = frame->findWindow()) SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+        seams::runPending();
+    }
+
+    // Every entry of the tree: kind, rights, size, times and a checksum of a file's bytes.
+    std::map<std::string, std::string> fingerprint() const {
+        std::map<std::string, std::string> prints;
+        for (const auto& entry : fs::recursive_directory_iterator(mine)) {
+            struct stat info;
+            EXPECT_EQ(lstat(entry.path().c_str(), &info), 0);
+            std::string print = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+                                std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) +
+                                " " + std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+            std::uint64_t hash = 14695981039346656037ull;
+            if (S_ISREG(info.st_mode))
+                for (unsigned char c : bytesOf(entry.path())) hash = (hash ^ c) * 1099511628211ull;
+            prints[entry.path().string()] = print + " " + std::to_string(hash);
+        }
+        struct stat top;
+        EXPECT_EQ(stat(mine.c_str(), &top), 0);
+        prints["."] = std::to_string(top.st_mtim.tv_nsec) + " " + std::to_string(top.st_ctim.tv_nsec);
+        return prints;
+    }
+
+    fs::path cats, mine;
+    std::unique_ptr<TViewerApp> program;
+    TMainFrame* frame = nullptr;
+    HWND frameWindow = 0;
+};
+
+TEST_F(YourFilesTest, TheBoxKeepsItsFoldersInTheSettingsAndEveryOtherLine) {
+    const std::string others = "[General]\nCatDir=" + cats.string() + "/\n[Files]\nFolder1=/old/one\nFolder2=/old/two\n"
+                               "[Window]\nState=1\n";
+    struct Case {
+        const char* what;
+        std::function<int(TFilesFoldersDialog&)> hand;
+        std::vector<std::string> stored;   // nothing: the settings file as it was
+        std::vector<std::string> requests; // where the chooser opened
+        std::size_t boxes = 0;
+    };
+    const std::vector<Case> cases = {
+        {"remove one, type one, choose one",
+         [&](TFilesFoldersDialog& box) {
+             EXPECT_EQ(listed(box), (std::vector<std::string>{"/old/one", "/old/two"}));
+             box.list->SetSelIndex(0);
+             seams::clickButton(box.HWindow, TFilesFoldersDialog::removeId);
+             type(box, "~/typed/");
+             seams::clickButton(box.HWindow, TFilesFoldersDialog::addId);
+             seams::answerFolderChooser([&](const seams::FolderRequest&) { return mine.string(); });
+             seams::clickButton(box.HWindow, TFilesFoldersDialog::browseId);
+             EXPECT_EQ(listed(box), (std::vector<std::string>{"/old/two", home.string() + "/typed", mine.string()}));
+             return IDOK;
+         },
+         {"/old/two", home.string() + "/typed", mine.string()}, {home.string() + "/typed"}},
+        {"a path typed and OK pressed at once is kept, a folder given twice once",
+         [&](TFilesFoldersDialog& box) {
+             type(box, "/old/one/");
+             seams::clickButton(box.HWindow, TFilesFoldersDialog::addId);
+             type(box, "  /new/place  ");
+             return IDOK;
+         },
+         {"/old/one", "/old/two", "/new/place"}, {}},
+        {"cancel leaves the settings as they were",
+         [&](TFilesFoldersDialog& box) {
+             seams::clickButton(box.HWindow, TFilesFoldersDialog::removeId);
+             return IDCANCEL;
+         },
+         {}, {}},
+        {"a cancelled chooser adds nothing; a relative path is refused and kept for mending",
+         [&](TFilesFoldersDialog& box) {
+             seams::answerFolderChooser([](const seams::FolderRequest&) { return std::nullopt; });
+             seams::clickButton(box.HWindow, TFilesFoldersDialog::browseId);
+             type(box, "relative/path");
+             seams::clickButton(box.HWindow, TFilesFoldersDialog::addId);
+             char kept[64] = {};
+             GetDlgItemText(box.HWindow, TFilesFoldersDialog::pathId, kept, sizeof kept);
+             EXPECT_STREQ(kept, "relative/path");
+             EXPECT_EQ(listed(box), (std::vector<std::string>{"/old/one", "/old/two"}));
+             seams::clickButton(box.HWindow, IDOK);   // refused again: the box stays
+             EXPECT_TRUE(IsWindow(box.HWindow));
+             return IDCANCEL;
+         },
+         {}, {"/old/one"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings(others);
+        start();
+        seams::clearBoxesShown();
+        const std::size_t chooserBefore = seams::folderRequests().size();
+        runFoldersBox(c.hand);
+        if (c.stored.empty()) {
+            EXPECT_EQ(readSettings(), others);
+        } else {
+            EXPECT_EQ(yourfiles::FolderList::load(), c.stored);
+            const std::string now = readSettings();
+            EXPECT_NE(now.find("CatDir=" + cats.string() + "/\n"), std::string::npos) << now;
+            EXPECT_NE(now.find("[Window]\nState=1\n"), std::string::npos) << now;
+        }
+        std::vector<std::string> starts;
+        for (std::size_t i = chooserBefore; i < seams::folderRequests().size(); ++i)
+            starts.push_back(seams::folderRequests()[i].start);
+        EXPECT_EQ(starts, c.requests);
+        ASSERT_EQ(seams::boxesShown().size(), c.boxes);
+        for (const seams::BoxRecord& box : seams::boxesShown()) EXPECT_EQ(box.text, "Invalid path given.");
+        stop();
+    }
+}
+
+}  // namespace
