@@ -1,11 +1,13 @@
 // The concordance's face: the rooms below put together. Where it lives
 // (Store), where it stands (StatusBoard), its passes (Writer) on the
 // background thread (Worker), its searches (Lookup) and their counts apart
-// (MatchCounter).
+// (MatchCounter), and the user's own files (OwnWalk, OwnFiles).
 #include "search/Concordance.h"
 
 #include "search/Lookup.h"
 #include "search/MatchCounter.h"
+#include "search/OwnFiles.h"
+#include "search/OwnWalk.h"
 #include "search/Query.h"
 #include "search/Rows.h"
 #include "search/Schema.h"
@@ -26,9 +28,16 @@ struct Concordance::Impl {
     std::atomic<bool> cancel{false};
     Writer writer{store, board, cancel};
     MatchCounter counter{store};
-    Worker worker{board, cancel, [this](const std::string& directory) { writer.pass(directory, true); }};
+    OwnWalk ownWalk{store, board, cancel};
+    Worker worker{board, cancel, [this](const std::string& directory) {
+                      writer.pass(directory, true);
+                      if (!cancel) ownWalk.pass(true);
+                  }};
 
     Results find(const std::string& query, Order order, bool reverse, long limit, bool countEvery);
+    // f(db) on the main connection; nothing when it is not there or fails.
+    template <class F>
+    auto reading(F f) -> decltype(f(nullptr));
 };
 
 namespace {
@@ -56,6 +65,7 @@ void Concordance::update(const std::string& directory) {
     // A connection of its own, as on the worker: it writes in large
     // transactions while searches of other threads read the last commit.
     impl_->writer.pass(directory, true);
+    impl_->ownWalk.pass(true);
     impl_->board.setIndexing(false);
 }
 
@@ -64,7 +74,10 @@ void Concordance::rebuild(const std::string& directory) {
     {
         std::lock_guard lock(impl_->store.mutex());
         try {
-            if (sqlite3* db = impl_->store.connection()) clearAll(db);
+            if (sqlite3* db = impl_->store.connection()) {
+                clearAll(db);
+                forgetOwnFiles(db);
+            }
         } catch (const DatabaseError& e) {
             if (isDamage(e.code)) impl_->store.rebuildDamaged();
         }
@@ -152,17 +165,28 @@ std::optional<MatchCount> Concordance::finishedCount(std::uint64_t ticket) const
 
 void Concordance::cancelCount() { impl_->counter.cancel(); }
 
-void Concordance::setOwnFolders(std::vector<std::string> folders) { (void)folders; }
+void Concordance::setOwnFolders(std::vector<std::string> folders) { impl_->ownWalk.setFolders(std::move(folders)); }
+
+template <class F>
+auto Concordance::Impl::reading(F f) -> decltype(f(nullptr)) {
+    Waiting waiting(store.searchesWaiting());
+    std::lock_guard lock(store.mutex());
+    sqlite3* db = store.connection();
+    if (!db) return {};
+    try {
+        return f(db);
+    } catch (const DatabaseError& e) {
+        if (isDamage(e.code)) store.rebuildDamaged();
+        return {};
+    }
+}
 
 std::vector<OwnFileEntries> Concordance::ownFiles(const std::string& nameFilter, long limit) const {
-    (void)nameFilter;
-    (void)limit;
-    return {};
+    return impl_->reading([&](sqlite3* db) { return ownFilesOf(db, nameFilter, limit); });
 }
 
 std::vector<Hit> Concordance::entriesNamed(const std::string& fileName) const {
-    (void)fileName;
-    return {};
+    return impl_->reading([&](sqlite3* db) { return entriesNamedIn(db, fileName); });
 }
 
 std::string Concordance::databasePath() const { return impl_->store.where().path; }

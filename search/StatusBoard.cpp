@@ -43,4 +43,9 @@ void StatusBoard::passFailed(const std::string& why) {
     status_.note = "The search index could not be brought up to date: " + why;
 }
 
+void StatusBoard::setUnreadableFolders(std::vector<std::string> folders) {
+    std::lock_guard lock(mutex_);
+    status_.unreadableFolders = std::move(folders);
+}
+
 }  // namespace search

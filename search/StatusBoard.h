@@ -1,6 +1,6 @@
 #pragma once
 // Where the index stands, for the Find window's status line: whether a pass
-// runs and how far it is, the catalogs it could not read, and the note on a
+// runs and how far it is, the catalogs and own-file folders it could not read, and the note on a
 // bad state; read from any thread.
 #include <mutex>
 #include <string>
@@ -24,6 +24,8 @@ public:
     void progress(int done, int total);
     void endPass(std::vector<std::string> unreadable);
     void passFailed(const std::string& why);
+    // The own-file folders the last walk could not read.
+    void setUnreadableFolders(std::vector<std::string> folders);
 
 private:
     mutable std::mutex mutex_;
