@@ -14,6 +14,7 @@
 
 #include "app/TMainFrame.h"
 #include "app/TViewerApp.h"
+#include "framework/testing/ControlSeams.h"
 #include "framework/testing/TestSeams.h"
 #include "search/Concordance.h"
 #include "tests/common/ProgramTest.h"
@@ -204,6 +205,119 @@ TEST_F(YourFilesTest, TheBoxKeepsItsFoldersInTheSettingsAndEveryOtherLine) {
         for (const seams::BoxRecord& box : seams::boxesShown()) EXPECT_EQ(box.text, "Invalid path given.");
         stop();
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<std::string>> withoutFolders(std::vector<std::vector<std::string>> rows) {
+    for (auto& row : rows)
+        if (row.size() > 1) row.erase(row.begin() + 1);
+    return rows;
+}
+
+TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLeavingTheFoldersAsTheyWere) {
+    const std::map<std::string, std::string> before = fingerprint();
+    start();
+    // The folder chosen in the box, then the window on its key.
+    seams::answerFolderChooser([&](const seams::FolderRequest&) { return mine.string(); });
+    EXPECT_EQ(runFoldersBox([](TFilesFoldersDialog& box) {
+                  seams::clickButton(box.HWindow, TFilesFoldersDialog::browseId);
+                  return IDOK;
+              }),
+              IDOK);
+    SetFocus(frame->indexWindow()->list->HWindow);
+    seams::typeKey('F', FCONTROL | FSHIFT);
+    seams::runPending();
+    TYourFilesWnd* files = frame->yourFilesWindow();
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(GetFocus(), files->filter->HWindow);
+    settle();
+
+    EXPECT_EQ(seams::columnTitles(files->list->HWindow),
+              (std::vector<std::string>{"Name", "Folder", "Size", "Title", "Catalog", "Date"}));
+    const std::vector<std::vector<std::string>> rows = seams::shownRows(files->list->HWindow);
+    // Each file once per entry of its name.
+    std::map<std::string, std::vector<std::string>> titlesOf;
+    std::map<std::string, std::string> folderOf;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 6u);
+        titlesOf[row[0]].push_back(row[3]);
+        folderOf[row[0]] = row[1];
+    }
+    EXPECT_EQ(folderOf["CRCCHKPR.ARC"], (mine / "disk2").string());
+    EXPECT_EQ(folderOf["MYNOTES.TXT"], mine.string());
+    EXPECT_EQ(titlesOf["MYNOTES.TXT"], (std::vector<std::string>{"No catalog knows this file"}));
+    EXPECT_EQ(titlesOf["CRCCHKPR.ARC"], (std::vector<std::string>{"Improved CRC checker for laptops"}));
+    EXPECT_EQ(titlesOf["NOTESPRO.LZH"], (std::vector<std::string>{"Colourful note pad TSR (update)"}));
+    EXPECT_EQ(titlesOf["KeyClk.Zip"], (std::vector<std::string>{"Keyboard click TSR (another size: 3584 bytes)"}));
+    EXPECT_EQ(titlesOf.size(), 7u);
+    EXPECT_EQ(files->statusText(), "7 files");
+
+    // Typing filters by name, in any letter case.
+    seams::typeText(files->filter->HWindow, "ff2");
+    seams::runPending();
+    const std::vector<std::vector<std::string>> ff = withoutFolders(seams::shownRows(files->list->HWindow));
+    ASSERT_EQ(ff.size(), 1u);
+    EXPECT_EQ(ff[0], (std::vector<std::string>{"ff21.lzh", "806", "Network-aware file finder", ff[0][3], "25-Dec-93"}));
+    EXPECT_EQ(files->statusText(), "1 file with that in the name");
+
+    // Down and Enter: the entry's detail window, telling of the copy.
+    seams::pressKey(files->filter->HWindow, VK_DOWN);
+    EXPECT_EQ(GetFocus(), files->list->HWindow);
+    seams::pressKey(files->list->HWindow, VK_RETURN);
+    seams::runPending();
+    std::vector<TDetailWnd*> details = liveChildren<TDetailWnd>(*frame);
+    ASSERT_EQ(details.size(), 1u);
+    ASSERT_NE(details[0]->entry, nullptr);
+    EXPECT_STREQ(details[0]->entry->filename(), "FF21.LZH");
+    EXPECT_EQ(details[0]->ownCopy(), "Your copy: " + (mine / "ff21.lzh").string() + " (same size)");
+    EXPECT_EQ(details[0]->ownCopyText->GetText(), details[0]->ownCopy());
+    EXPECT_TRUE(IsWindowVisible(details[0]->ownCopyText->HWindow));
+
+    // A file no catalog knows opens nothing.
+    files->focusFilter(true);
+    seams::typeText(files->filter->HWindow, "mynotes");
+    seams::runPending();
+    ASSERT_EQ(files->list->GetCount(), 1);
+    seams::doubleClickRow(files->list->HWindow, 0);
+    seams::runPending();
+    EXPECT_EQ(liveChildren<TDetailWnd>(*frame).size(), 1u);
+
+    // Find marks the same file and the one of another size, and tells what the marks mean.
+    ASSERT_TRUE(seams::chooseMenuItem(frameWindow, CM_FINDALL));
+    seams::runPending();
+    TFindWnd* find = frame->findWindow();
+    ASSERT_NE(find, nullptr);
+    settle();
+    EXPECT_EQ(seams::columnTitles(find->results->HWindow).back(), "Yours");
+    EXPECT_NE(seams::columnToolTip(find->results->HWindow, 6).find("another size"), std::string::npos);
+    struct Case {
+        const char* query;
+        const char* file;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"file:FF21.LZH", "FF21.LZH", "\u2713"},
+        {"file:FF21.ZIP", "FF21.ZIP", ""},
+        {"file:KEYCLK.ZIP", "KEYCLK.ZIP", "\u2260"},
+        {"file:SNAPIT.ZIP", "SNAPIT.ZIP", "\u2260"},
+        {"file:CRCCHKPR.ARC", "CRCCHKPR.ARC", "\u2713"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        find->focusQuery(true);
+        seams::typeText(find->query->HWindow, c.query);
+        seams::runPending();
+        const std::vector<std::vector<std::string>> found = seams::shownRows(find->results->HWindow);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0][1], c.file);
+        EXPECT_EQ(found[0][6], c.mark);
+    }
+    EXPECT_TRUE(seams::boxesShown().empty());
+    stop();
+    EXPECT_EQ(fingerprint(), before);
 }
 
 }  // namespace
