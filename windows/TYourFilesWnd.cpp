@@ -33,6 +33,7 @@ TYourFilesWnd::TYourFilesWnd(TWindowsObject* parent, search::Concordance& concor
         Attr.H = area.bottom * 8 / 10;
     }
     filter = new TYourFilesFilter(this, filterId, kMargin, kMargin, 200, kFilterHeight);
+    filter->SetAccessibleName("Filter by name");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kFilterHeight + 4, 200, kStatusHeight);
     list = new TYourFilesList(this, listId, kMargin, 2 * kMargin + kFilterHeight + kStatusHeight, 200, 100);
     list->AddColumn("Name", 120);
@@ -57,7 +58,6 @@ const char* TYourFilesWnd::GetClassName() { return "TYourFilesWnd"; }
 void TYourFilesWnd::SetupWindow() {
     TBWindow::SetupWindow();
     parts_.setUpList(list->HWindow);
-    SetAccessibleName(filter->HWindow, "Filter by name");
     SetAccessibleName(status->HWindow, "Status");
     SetAccessibleName(list->HWindow, "Your files and their entries");
     refill();

@@ -233,6 +233,8 @@ TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLe
     TYourFilesWnd* files = frame->yourFilesWindow();
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(GetFocus(), files->filter->HWindow);
+    EXPECT_EQ(seams::accessibleName(files->filter->HWindow), "Filter by name");
+    EXPECT_EQ(seams::accessibleName(files->list->HWindow), "Your files and their entries");
     settle();
 
     EXPECT_EQ(seams::columnTitles(files->list->HWindow),
