@@ -59,12 +59,12 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
     query->SetAccessibleName("Words to find");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
-    results->AddColumn("Title", 300);
+    results->AddColumn("Title", 280);
     results->AddColumn("File", 110);
-    results->AddColumn("Catalog", 190);
+    results->AddColumn("Catalog", 180);
     results->AddColumn("Date", 90);
     results->AddColumn("Downloads", 90);
-    results->AddColumn("Size", 80);
+    results->AddColumn("Size", 70);
     results->AddColumn(kYoursTitle, 0, kYoursTip);
     Respond(WM_TIMER, &TFindWnd::WMTimer);
     Respond(ID_FIRST + queryId, &TFindWnd::QueryNotify);

@@ -36,10 +36,10 @@ TYourFilesWnd::TYourFilesWnd(TWindowsObject* parent, search::Concordance& concor
     filter->SetAccessibleName("Filter by name");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kFilterHeight + 4, 200, kStatusHeight);
     list = new TYourFilesList(this, listId, kMargin, 2 * kMargin + kFilterHeight + kStatusHeight, 200, 100);
-    list->AddColumn("Name", 120);
-    list->AddColumn("Folder", 220);
-    list->AddColumn("Size", 80);
-    list->AddColumn("Title", 260);
+    list->AddColumn("Name", 110);
+    list->AddColumn("Folder", 200);
+    list->AddColumn("Size", 55);
+    list->AddColumn("Title", 240);
     list->AddColumn("Catalog", 170);
     list->AddColumn("Date", 0);
     Respond(WM_TIMER, &TYourFilesWnd::WMTimer);
