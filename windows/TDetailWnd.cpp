@@ -107,7 +107,6 @@ void TDetailWnd::fillDescription() {
 void TDetailWnd::showOwnCopy(const std::string& line) {
     ownCopy_ = line;
     ownCopyText->SetText(line.c_str());
-    SetToolTip(HWindow, line.c_str());
     SetAccessibleName(ownCopyText->HWindow, "Your copy");
     ShowWindow(ownCopyText->HWindow, line.empty() ? SW_HIDE : SW_SHOW);
     RECT r;

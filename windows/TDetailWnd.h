@@ -25,7 +25,7 @@ public:
     void WMDestroy(RTMessage msg) override;
 
     // The line under the fields that tells of the user's copy of the entry's
-    // file ("" hides it); the title bar's tooltip says the same.
+    // file ("" hides it).
     void showOwnCopy(const std::string& line);
     std::string ownCopy() const { return ownCopy_; }
 
