@@ -322,4 +322,33 @@ TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLe
     EXPECT_EQ(fingerprint(), before);
 }
 
+TEST_F(YourFilesTest, TheStatusLineSaysWhenNoFoldersAreSetAndNamesAFolderThatCannotBeRead) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;
+        std::size_t rows;
+        std::string status;
+    };
+    const std::string gone = (root / "gone").string();
+    const std::vector<Case> cases = {
+        {"none set", {}, 0, "No folders of your files are set: Catalogs, Your files folders..."},
+        {"one not there", {mine.string(), gone}, 7, "7 files; could not read " + gone},
+        {"only one not there", {gone}, 0, "No files in your folders; could not read " + gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(yourfiles::FolderList::save(c.folders));
+        start();
+        ASSERT_TRUE(seams::chooseMenuItem(frameWindow, CM_YOURFILES));
+        seams::runPending();
+        TYourFilesWnd* files = frame->yourFilesWindow();
+        ASSERT_NE(files, nullptr);
+        settle();
+        EXPECT_EQ(files->list->GetCount(), int(c.rows));
+        EXPECT_EQ(files->statusText(), c.status);
+        stop();
+    }
+    EXPECT_TRUE(seams::boxesShown().empty());
+}
+
 }  // namespace
