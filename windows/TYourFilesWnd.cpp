@@ -1,5 +1,6 @@
 #include "TYourFilesWnd.h"
 #include <algorithm>
+#include <cstdlib>
 #include "framework/WindowNames.h"
 #include "yourfiles/FolderList.h"
 #include "TCatalogWnd.h"
@@ -98,7 +99,8 @@ void TYourFilesWnd::refill() {
     const std::vector<search::OwnFileEntries> files = concordance_.ownFiles(filter->GetText(), fileLimit);
     files_ = files.size();
     lastRefill_ = GetTickCount();
-    std::vector<YourFilesRow> rows = yourFilesRows(files);
+    const char* home = std::getenv("HOME");
+    std::vector<YourFilesRow> rows = yourFilesRows(files, home ? home : "");
     if (sameRows(rows, rows_)) {
         rows_ = std::move(rows);   // the same cells; the entries they open may have moved
         return;                    // the selection and the scrolling stay

@@ -16,7 +16,10 @@ struct YourFilesRow {
 // The Title cell of a file that no catalog knows.
 constexpr const char* kNoCatalogKnowsIt = "No catalog knows this file";
 
-std::vector<YourFilesRow> yourFilesRows(const std::vector<search::OwnFileEntries>& files);
+// A folder below the home folder is shown from "~" on, as it is typed.
+std::vector<YourFilesRow> yourFilesRows(const std::vector<search::OwnFileEntries>& files,
+                                        const std::string& home = {});
+std::string shownFolder(const std::string& folder, const std::string& home);
 
 // The Title cell of an entry beside a file of that size: its title, with the
 // entry's total bytes when they are not the file's size (the file is then

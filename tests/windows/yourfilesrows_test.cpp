@@ -72,6 +72,27 @@ TEST(YourFilesRows, ARowForEachEntryOfAFileAndOneForAFileNoCatalogKnows) {
     }
 }
 
+TEST(YourFilesRows, AFolderBelowTheHomeFolderIsShownFromTilde) {
+    struct Case {
+        const char* folder;
+        const char* home;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/home/ann/files/disk2", "/home/ann", "~/files/disk2"},
+        {"/home/ann/files", "/home/ann/", "~/files"},
+        {"/home/ann", "/home/ann", "~"},
+        {"/home/anna/files", "/home/ann", "/home/anna/files"},
+        {"/srv/files", "/home/ann", "/srv/files"},
+        {"/srv/files", "/", "/srv/files"},
+        {"/srv/files", "", "/srv/files"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shownFolder(c.folder, c.home), c.shown) << c.folder << " " << c.home;
+    search::OwnFileEntries known = file("MYNOTES.TXT", 1, {});
+    known.file.folder = "/home/ann/files";
+    EXPECT_EQ(yourFilesRows({known}, "/home/ann")[0].cells[1], "~/files");
+}
+
 TEST(OwnCopyLine, TellsThePathOfTheCopyOfTheEntrysSizeAndHowItStands) {
     const std::vector<search::Hit> named = {
         entry("DOSUTIL", "Network-aware file finder", "   806", Have::Same, "/home/u/files/ff21.lzh"),
