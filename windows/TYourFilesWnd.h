@@ -24,7 +24,7 @@ public:
     static constexpr int listId = 8052;
     static constexpr UINT pollTimer = 1;
     static constexpr UINT pollMs = 250;
-    static constexpr long fileLimit = 2000;
+    static constexpr long fileLimit = 500;   // as many as Find lists: a keystroke stays short
     // The list to its window, on Enter: open the selected row's entry.
     static constexpr UINT WM_OPENROW = WM_USER + 111;
 
