@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "search/OwnFiles.h"
 #include "search/PrefixExpansion.h"
 #include "search/Schema.h"
 
@@ -48,6 +49,20 @@ const char* columnOf(Query::Term::Field field) {
         case Query::Term::Field::File: break;
     }
     return "";
+}
+
+// The entry e among the user's files. Same needs the catalog's size to be
+// plain digits, as FileMatch::byteCount reads it; tbytes also takes grouped ones.
+std::string ownFileCondition(Query::Own own) {
+    const std::string named = "EXISTS (SELECT 1 FROM files f WHERE f.name_key = " + nameKeySql("e.file");
+    const std::string same = "(coalesce(e.bytes, '') NOT GLOB '*[^0-9]*' AND " + named + " AND f.size = e.tbytes))";
+    switch (own) {
+        case Query::Own::Yes: return named + ")";
+        case Query::Own::No: return "NOT " + named + ")";
+        case Query::Own::Same: return same;
+        case Query::Own::NotSame: return "NOT " + same;
+    }
+    return "1";
 }
 
 }  // namespace
@@ -113,6 +128,17 @@ Sql matching(sqlite3* db, const Query& query, bool deadRows, Reading reading) {
         static constexpr const char* kOps[] = {" < ?", " <= ?", " = ?", " >= ?", " > ?"};
         const char* column = b.column == Query::Bound::Downloads ? "e.dcount" : "e.tbytes";
         sql.condition(std::string(column) + kOps[b.op], b.value);
+    }
+    for (const Query::CatalogText& c : query.catalogs) {
+        // The pattern is bound once and read twice.
+        sql.condition(catalogOfRowSql(id.c_str()) + (c.negated ? " NOT IN" : " IN") +
+                          " (SELECT id FROM catalogs, (SELECT ? AS p) WHERE title LIKE p ESCAPE '\\' "
+                          "OR lastname(path) LIKE p ESCAPE '\\')",
+                      likePattern(c.text), false);
+    }
+    for (const Query::Own own : query.own) {
+        sql.condition(ownFileCondition(own));
+        sql.needsEntry = true;
     }
     return sql;
 }
