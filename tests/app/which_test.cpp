@@ -6,6 +6,9 @@
 #include "app/CommandLine.h"
 #include "tests/common/CatalogText.h"
 #include "tests/common/FolderTest.h"
+#include "tests/common/TreeFingerprint.h"
+#include "search/Concordance.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,6 +131,45 @@ TEST_F(Which, HelpTellsIt) {
     const Run r = run({"--help"});
     for (const char* text : {"--which FILE...", "--files DIR", "have:no", "catalog:WORD"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+// Walked, matched, searched and asked about, the user's folders stay as
+// they were: bytes, times, rights and places.
+TEST_F(Which, NothingInTheFoldersIsEverTouched) {
+    const std::filesystem::path tree = mine;
+    std::filesystem::create_directories(tree / "sub");
+    writeFile(tree / "sub/ZMODEM.ARC", std::string(1024, 'z'));
+    std::filesystem::create_symlink("..", tree / "sub/up");
+    std::filesystem::create_symlink("GIFVU32.ZIP", tree / "copy.zip");
+    ASSERT_EQ(mkfifo((tree / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(tree / "shut");
+    writeFile(tree / "shut/X", "x");
+    chmod((tree / "shut").c_str(), 0);
+    useCatalogFolder(cats);
+    const std::pair<const char*, std::vector<std::string>> runs[] = {
+        {"which, walked from nothing", {"--which", mine + "/GIFVU32.ZIP", "copy.zip", "--files", mine}},
+        {"which again", {"--which", "ZMODEM.ARC", "NOTES.TXT", "--json", "--files", mine}},
+        {"find have:", {"--find", "have:no", "--files", mine, "--files", mine + "/sub"}},
+        {"reindex", {"--reindex", "--files", mine}},
+    };
+    for (const auto& [name, arguments] : runs) {
+        SCOPED_TRACE(name);
+        const auto before = fixture::treeFingerprint(tree);
+        run(arguments);
+        EXPECT_EQ(fixture::treeFingerprint(tree), before);
+    }
+    const auto before = fixture::treeFingerprint(tree);
+    {
+        search::Concordance index;
+        index.setOwnFolders({mine});
+        index.updateInBackground(cats);
+        index.waitForUpdate();
+        EXPECT_EQ(index.ownFiles("").size(), 5u);   // the link to a file is one; the pipe none
+        index.entriesNamed("GIFVU32.ZIP");
+        index.find("have:same");
+        index.rebuild(cats);
+    }
+    EXPECT_EQ(fixture::treeFingerprint(tree), before);
 }
 
 }  // namespace

@@ -261,6 +261,34 @@ TEST_F(OwnFiles, CatalogTermsPickByTitleOrFileName) {
     }
 }
 
+// Of a few catalogs the term reads ranges of ids, of many a lookup: the
+// same entries either way, with words or without.
+TEST_F(OwnFiles, CatalogTermsOfFewAndOfManyCatalogsFindTheSame) {
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        putCatalog("LIB" + n + ".CAT", "Library " + n,
+                   {entry("A" + n + ".ZIP", "1", "1", "modem " + n), entry("B" + n + ".ZIP", "1", "1", "other")});
+    }
+    Concordance index(cache_);
+    index.update(cats_);
+    const struct {
+        const char* query;
+        long found;
+    } cases[] = {
+        {"catalog:lib", 40},   {"catalog:library modem", 20}, {"catalog:\"library 1\"", 20},
+        {"catalog:lib07", 2},  {"catalog:lib07 modem", 1},    {"catalog:lib1 -catalog:\"y 11\" modem", 9},
+        {"-catalog:lib0 modem", 10}, {"catalog:lib0 catalog:lib1", 0}, {"catalog:nowhere", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        for (const Order order : {Order::Relevance, Order::Catalog}) {
+            const search::Results results = index.find(c.query, order, false, -1);
+            EXPECT_EQ(results.total, c.found);
+            EXPECT_EQ(static_cast<long>(results.hits.size()), c.found);
+        }
+    }
+}
+
 TEST(ParseQuery, OwnFileAndCatalogTerms) {
     using Own = search::Query::Own;
     using Text = search::Query::CatalogText;
