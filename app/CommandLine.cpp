@@ -14,6 +14,7 @@
 #include "catalog/CatalogValues.h"
 #include "catalog/CatalogsDirectorySetting.h"
 #include "search/Concordance.h"
+#include "search/Query.h"
 #include "support/DisplayText.h"
 #include "support/HomePath.h"
 #include "yourfiles/FolderList.h"
@@ -369,7 +370,9 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     if (directory.empty()) return 2;
 
     search::Concordance index;
-    index.setOwnFolders(ownFolders(options));
+    // Only what looks at the user's files walks them: a plain search does not wait for that.
+    if (options.which || options.reindex || (options.find && !search::parseQuery(*options.find).own.empty()))
+        index.setOwnFolders(ownFolders(options));
     const std::string opening = index.status().note;
     if (!opening.empty()) err << "morlevix: " << opening << "\n";
     if (options.reindex) index.rebuild(directory);

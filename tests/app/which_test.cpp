@@ -127,6 +127,17 @@ TEST_F(Which, ErrorsEndInTwoWithAMessage) {
     EXPECT_EQ(r.out.substr(0, mine.size()), mine);
 }
 
+// A search that needs no file walks none and leaves the last walk's files.
+TEST_F(Which, OnlyWhatLooksAtTheFilesWalksThem) {
+    useCatalogFolder(cats);
+    EXPECT_EQ(run({"--which", "GIFVU32.ZIP", "--files", mine}).status, 0);
+    EXPECT_EQ(run({"--find", "zmodem"}).status, 0);
+    search::Concordance index;
+    EXPECT_EQ(index.find("have:yes").total, 2);
+    // have: walks the folders of the run: none here.
+    EXPECT_EQ(run({"--find", "have:yes"}).status, 1);
+}
+
 TEST_F(Which, HelpTellsIt) {
     const Run r = run({"--help"});
     for (const char* text : {"--which FILE...", "--files DIR", "have:no", "catalog:WORD"})

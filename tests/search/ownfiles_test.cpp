@@ -124,9 +124,11 @@ TEST_F(OwnFiles, ARewalkFollowsTheFoldersAndForgetsThemWhenNoneAreLeft) {
     EXPECT_EQ(have("have:yes"), (std::vector<std::string>{"KEEP.ZIP", "NEW.ZIP"}));
     EXPECT_EQ(have("have:no"), std::vector<std::string>{"GONE.ZIP"});
 
-    // A new concordance on the same cache knows the files without a walk.
+    // A new concordance on the same cache knows the files without a walk,
+    // and its passes keep them until it is given folders.
     {
         Concordance again(cache_);
+        again.update(cats_);
         EXPECT_EQ(searchtest::filesOf(again.find("have:yes", Order::File)),
                   (std::vector<std::string>{"KEEP.ZIP", "NEW.ZIP"}));
     }
