@@ -136,6 +136,8 @@ public:
     // later pass after the catalogs: update() on the calling thread, the
     // background pass on the worker. A re-walk lists again only the folders
     // whose time changed. No folders: the concordance forgets every file.
+    // Until it is called passes walk nothing and the files stay as the last
+    // walk found them (a --find that needs none of them walks none).
     void setOwnFolders(std::vector<std::string> folders);
 
     // The user's files whose name contains nameFilter (ASCII case ignored;

@@ -30,7 +30,8 @@ void OwnWalk::runPass(bool ownConnection) {
     std::vector<std::string> roots;
     {
         std::lock_guard lock(mutex_);
-        roots = folders_;
+        if (!folders_) return;
+        roots = *folders_;
     }
     sqlite3* own = nullptr;
     struct Closer {

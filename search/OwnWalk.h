@@ -5,6 +5,7 @@
 // folders it could not read told to the status board.
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
     OwnWalk(Store& store, StatusBoard& board, const std::atomic<bool>& cancel)
         : store_(store), board_(board), cancel_(cancel) {}
 
-    // The folders the next walks go through; from any thread.
+    // The folders the next walks go through; from any thread. Until it is
+    // called no walk is made: the files stay as the last walk found them.
     void setFolders(std::vector<std::string> folders);
 
     // Walks the folders and writes what changed since the last walk: on a
@@ -32,7 +34,7 @@ private:
     StatusBoard& board_;
     const std::atomic<bool>& cancel_;
     std::mutex mutex_;
-    std::vector<std::string> folders_;   // under mutex_
+    std::optional<std::vector<std::string>> folders_;   // under mutex_
 };
 
 }  // namespace search
