@@ -318,6 +318,15 @@ TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLe
         EXPECT_EQ(found[0][6], c.mark);
     }
     EXPECT_TRUE(seams::boxesShown().empty());
+
+    // The folder taken out again: the open window lists nothing of it.
+    runFoldersBox([](TFilesFoldersDialog& box) {
+        seams::clickButton(box.HWindow, TFilesFoldersDialog::removeId);
+        return IDOK;
+    });
+    settle();
+    EXPECT_EQ(files->list->GetCount(), 0);
+    EXPECT_EQ(files->statusText(), "No folders of your files are set: Catalogs, Your files folders...");
     stop();
     EXPECT_EQ(fingerprint(), before);
 }
