@@ -331,6 +331,30 @@ TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLe
     EXPECT_EQ(fingerprint(), before);
 }
 
+TEST_F(YourFilesTest, TabReachesEveryControlOfTheBoxInTheOrderTheyStandIn) {
+    writeSettings("[Files]\nFolder1=/old/one\n");
+    start();
+    std::vector<HWND> reached;
+    runFoldersBox([&](TFilesFoldersDialog& box) {
+        // On screen as the user has it; the test's answer comes before the show.
+        ShowWindow(box.HWindow, SW_SHOW);
+        seams::runPending();
+        SetFocus(box.list->HWindow);
+        for (int i = 0; i < 7; ++i) {
+            seams::pressKey(GetFocus(), VK_TAB);
+            reached.push_back(GetFocus());
+        }
+        const HWND h = box.HWindow;
+        EXPECT_EQ(reached, (std::vector<HWND>{GetDlgItem(h, TFilesFoldersDialog::browseId),
+                                               GetDlgItem(h, TFilesFoldersDialog::removeId),
+                                               GetDlgItem(h, TFilesFoldersDialog::pathId),
+                                               GetDlgItem(h, TFilesFoldersDialog::addId), GetDlgItem(h, IDOK),
+                                               GetDlgItem(h, IDCANCEL), box.list->HWindow}));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(reached.size(), 7u);
+}
+
 TEST_F(YourFilesTest, TheStatusLineSaysWhenNoFoldersAreSetAndNamesAFolderThatCannotBeRead) {
     struct Case {
         const char* what;
