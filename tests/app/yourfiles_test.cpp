@@ -4,8 +4,6 @@
 // window's marks, and the folders left as they were by all of it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "framework/testing/TestSeams.h"
 #include "search/Concordance.h"
 #include "tests/common/ProgramTest.h"
+#include "tests/common/TreeFingerprint.h"
 #include "windows/TDetailWnd.h"
 #include "windows/TFilesFoldersDialog.h"
 #include "windows/TFindWnd.h"
@@ -102,25 +101,6 @@ protected:
         seams::runPending();
     }
 
-    // Every entry of the tree: kind, rights, size, times and a checksum of a file's bytes.
-    std::map<std::string, std::string> fingerprint() const {
-        std::map<std::string, std::string> prints;
-        for (const auto& entry : fs::recursive_directory_iterator(mine)) {
-            struct stat info;
-            EXPECT_EQ(lstat(entry.path().c_str(), &info), 0);
-            std::string print = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
-                                std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) +
-                                " " + std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
-            std::uint64_t hash = 14695981039346656037ull;
-            if (S_ISREG(info.st_mode))
-                for (unsigned char c : bytesOf(entry.path())) hash = (hash ^ c) * 1099511628211ull;
-            prints[entry.path().string()] = print + " " + std::to_string(hash);
-        }
-        struct stat top;
-        EXPECT_EQ(stat(mine.c_str(), &top), 0);
-        prints["."] = std::to_string(top.st_mtim.tv_nsec) + " " + std::to_string(top.st_ctim.tv_nsec);
-        return prints;
-    }
 
     fs::path cats, mine;
     std::unique_ptr<TViewerApp> program;
@@ -218,7 +198,7 @@ std::vector<std::vector<std::string>> withoutFolders(std::vector<std::vector<std
 }
 
 TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLeavingTheFoldersAsTheyWere) {
-    const std::map<std::string, std::string> before = fingerprint();
+    const std::map<std::string, std::string> before = fixture::treeFingerprint(mine);
     start();
     // The folder chosen in the box, then the window on its key.
     seams::answerFolderChooser([&](const seams::FolderRequest&) { return mine.string(); });
@@ -328,7 +308,7 @@ TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLe
     EXPECT_EQ(files->list->GetCount(), 0);
     EXPECT_EQ(files->statusText(), "No folders of your files are set: Catalogs, Your files folders...");
     stop();
-    EXPECT_EQ(fingerprint(), before);
+    EXPECT_EQ(fixture::treeFingerprint(mine), before);
 }
 
 TEST_F(YourFilesTest, TabReachesEveryControlOfTheBoxInTheOrderTheyStandIn) {
