@@ -30,6 +30,7 @@
 #include <sqlite3.h>
 
 #include "bench/CatalogGenerator.h"
+#include "bench/TargetLine.h"
 #include "search/Concordance.h"
 
 #ifndef MORLEVIX_PROGRAM
@@ -54,17 +55,14 @@ double quantile(std::vector<double> v, double q) {
 }
 
 struct Verdict {
-    std::string name, figure, target;
-    bool met;
+    std::string name;
+    double ms, targetMs;
 };
 std::vector<Verdict> verdicts;
 
 void verdict(const std::string& name, double ms, double targetMs) {
-    char figure[32], target[32];
-    std::snprintf(figure, sizeof figure, "%.1f ms", ms);
-    std::snprintf(target, sizeof target, "<= %.0f ms", targetMs);
-    verdicts.push_back({name, figure, target, ms <= targetMs});
-    std::printf("%-52s %9.1f ms (target %s)%s\n", name.c_str(), ms, target, ms <= targetMs ? "" : "  OVER");
+    verdicts.push_back({name, ms, targetMs});
+    std::printf("%-52s %9.1f ms (target <= %.0f ms)%s\n", name.c_str(), ms, targetMs, ms <= targetMs ? "" : "  OVER");
 }
 
 // A whole process with its output thrown away; its time in ms and status.
@@ -262,8 +260,7 @@ int main(int argc, char** argv) {
     verdict("--which of 1000 names, whole process (median)", quantile(whichMs, 0.5), 500);
 
     std::printf("\n");
-    for (const Verdict& v : verdicts)
-        std::printf("TARGET %s|%s|%s|%s\n", v.name.c_str(), v.figure.c_str(), v.target.c_str(), v.met ? "met" : "no");
+    for (const Verdict& v : verdicts) printTarget(v.name, v.ms, v.targetMs, "ms");
     fs::remove_all(tree);
     if (keptCache.empty()) fs::remove_all(cache);
     fs::remove_all(scratch + "/config");
