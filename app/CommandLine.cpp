@@ -288,21 +288,26 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     const std::string directory = catalogsDirectory(options, err);
     if (directory.empty()) return 2;
 
-    search::Concordance index;
+    search::Concordance index({}, directory);
     const std::string opening = index.status().note;
     if (!opening.empty()) err << "morlevix: " << opening << "\n";
+    index.whenWaiting([&err] { err << "morlevix: waiting for another viewer's pass over this folder\n"; });
     if (options.reindex) index.rebuild(directory);
     else index.update(directory);
     const search::Status status = index.status();
     if (!status.note.empty() && status.note != opening) err << "morlevix: " << status.note << "\n";
     for (const std::string& path : status.unreadable) err << "morlevix: cannot read " << path << "\n";
+    // As grep: 2 whenever an error happened, though what could be read is printed.
+    const bool failed = status.fault || !status.unreadable.empty();
 
     if (!options.find) {
         const long catalogs = index.catalogs(), entries = index.entries();
         out << catalogs << (catalogs == 1 ? " catalog, " : " catalogs, ") << entries
             << (entries == 1 ? " entry" : " entries") << " indexed\n";
-        return 0;
+        return failed ? 2 : 0;
     }
+    // The index of a folder that could not be listed is as it was: not one to answer from.
+    if (status.folderUnreadable) return 2;
     // With a limit, the first results only: nothing here prints the count,
     // and counting every match of a common word costs more than finding them.
     const search::Results results =
@@ -314,6 +319,7 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     }
     for (const search::Hit& hit : results.hits) print(out, hit, options.json);
     out.flush();
+    if (failed) return 2;
     return results.hits.empty() ? 1 : 0;
 }
 

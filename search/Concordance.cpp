@@ -12,6 +12,7 @@
 #include "search/StatusBoard.h"
 #include "search/Statement.h"
 #include "search/Store.h"
+#include "search/Transaction.h"
 #include "search/Worker.h"
 #include "search/Writer.h"
 
@@ -29,6 +30,8 @@ struct Concordance::Impl {
     Worker worker{board, cancel, [this](const std::string& directory) { writer.pass(directory, true); }};
 
     Results find(const std::string& query, Order order, bool reverse, long limit, bool countEvery);
+    // One search; false when the database was found damaged and set aside.
+    bool tryFind(const Query& q, Order order, bool reverse, long limit, bool countEvery, Results& results);
 };
 
 namespace {
@@ -42,7 +45,10 @@ struct Waiting {
 
 }  // namespace
 
-Concordance::Concordance(std::string cacheDir) : impl_(std::make_unique<Impl>(std::move(cacheDir))) {}
+Concordance::Concordance(std::string cacheDir, const std::string& directory)
+    : impl_(std::make_unique<Impl>(std::move(cacheDir))) {
+    if (!directory.empty()) impl_->store.useFolder(directory);
+}
 
 Concordance::~Concordance() {
     impl_->counter.stop();
@@ -61,15 +67,9 @@ void Concordance::update(const std::string& directory) {
 
 void Concordance::rebuild(const std::string& directory) {
     waitForUpdate();
-    {
-        std::lock_guard lock(impl_->store.mutex());
-        try {
-            if (sqlite3* db = impl_->store.connection()) clearAll(db);
-        } catch (const DatabaseError& e) {
-            if (isDamage(e.code)) impl_->store.rebuildDamaged();
-        }
-    }
-    update(directory);
+    impl_->board.setIndexing(true);
+    impl_->writer.pass(directory, true, true);
+    impl_->board.setIndexing(false);
 }
 
 namespace {
@@ -100,6 +100,8 @@ void Concordance::waitForUpdate() { impl_->worker.wait(); }
 
 Status Concordance::status() const { return impl_->board.now(); }
 
+void Concordance::whenWaiting(std::function<void()> listener) { impl_->board.whenWaiting(std::move(listener)); }
+
 bool Concordance::refreshCatalog(const std::string& catalogPath) { return impl_->writer.refresh(catalogPath); }
 
 bool Concordance::confirm(const Hit& hit) {
@@ -128,20 +130,43 @@ Results Concordance::Impl::find(const std::string& query, Order order, bool reve
     Results results;
     const Query q = parseQuery(query);
     if (q.selectsNothing()) return results;
+    if (tryFind(q, order, reverse, limit, countEvery, results)) return results;
+    // A damaged index answers nothing, not fewer: it is built anew, and the
+    // search asked of the new one; a pass running already on the worker does it.
+    const std::string folder = store.where().folder;
+    if (folder.empty()) return results;
+    if (worker.busy()) {
+        worker.request(folder);
+        return results;
+    }
+    writer.pass(folder, true);
+    results = Results{};
+    tryFind(q, order, reverse, limit, countEvery, results);
+    return results;
+}
+
+bool Concordance::Impl::tryFind(const Query& q, Order order, bool reverse, long limit, bool countEvery,
+                                Results& results) {
     Waiting waiting(store.searchesWaiting());
     std::lock_guard lock(store.mutex());
     sqlite3* db = store.connection();
-    if (!db) return results;
+    if (!db) return true;
     try {
+        // One snapshot for the matches and their rows, so that a pass of
+        // another connection committing between them never looks like damage.
+        Transaction reading(db, Transaction::forReading);
         lookUp(db, q, order, reverse, limit, countEvery, results);
+        reading.commit();
+        return true;
     } catch (const DatabaseError& e) {
         results.hits.clear();
         results.total = results.catalogs = 0;
         results.counted = true;
         results.error = e.message;
-        if (isDamage(e.code)) store.rebuildDamaged();
+        if (!isDamage(e.code)) return true;
+        store.rebuildDamaged();
+        return false;
     }
-    return results;
 }
 
 std::uint64_t Concordance::countInBackground(const std::string& query) { return impl_->counter.ask(query); }

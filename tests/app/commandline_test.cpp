@@ -166,7 +166,10 @@ TEST_F(CommandLine, HelpVersionAndReindex) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 catalog, 2 entries indexed\n");
     // The index is in the cache folder and a later search needs no new build.
-    EXPECT_TRUE(std::filesystem::exists(cache / "morlevix" / "search.sqlite"));
+    bool kept = false;
+    for (const auto& item : std::filesystem::directory_iterator(cache / "morlevix"))
+        kept = kept || (item.path().extension() == ".sqlite" && item.file_size() > 0);
+    EXPECT_TRUE(kept);
     r = run({"--find", "zmodem", "--catdir", cats});
     EXPECT_EQ(r.status, 0);
 
