@@ -91,12 +91,13 @@ void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
             runPass(directory, ownConnection, anew);
             return;
         } catch (const DatabaseError& e) {
+            const Store::Where where = store_.where();
             std::lock_guard lock(store_.mutex());
-            if (isFull(e.code) && !store_.where().memory) {
+            if (isFull(e.code) && !where.memory) {
                 // The search of this run is still whole: the pass is made
                 // again in memory.
-                store_.goToMemory("The search index could not be written to " + store_.where().path + " (" +
-                                  e.message + "); it is kept in memory for this run.");
+                store_.goToMemory("The search index could not be written to " + where.path + " (" + e.message +
+                                  "); it is kept in memory for this run.");
                 board_.setFault(true);
             } else if (isDamage(e.code)) {
                 store_.rebuildDamaged();
