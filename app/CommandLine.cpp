@@ -42,6 +42,12 @@ constexpr const char* kUsage =
     "after:1993-01-31 before:1994 count>100 bytes<50000. Exit status 0 when\n"
     "something matched, 1 when nothing did, 2 on an error.\n"
     "--reindex builds the search index of the catalogs directory anew.\n"
+    "Each catalogs directory has a search index of its own, kept in\n"
+    "$XDG_CACHE_HOME/morlevix (else ~/.cache/morlevix) as folder-HASH.sqlite,\n"
+    "HASH made of the directory's real path. While another viewer brings the\n"
+    "same index up to date, --find and --reindex wait for it. A catalog that\n"
+    "cannot be read, a directory that cannot be listed and an index that cannot\n"
+    "be written whole give exit status 2.\n"
     "--catdir names the catalogs directory; without it the one set in the viewer.\n";
 
 struct Options {

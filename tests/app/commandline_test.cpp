@@ -1,9 +1,15 @@
 // The command line's modes: what --find prints, in which order, its exit
 // statuses and its messages, with a fixture catalogs folder and the settings
 // and cache folders in a scratch folder.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "search/Sqlite.h"
 #include "tests/common/CatalogText.h"
 #include "tests/common/FolderTest.h"
 
@@ -182,6 +188,82 @@ TEST_F(CommandLine, HelpVersionAndReindex) {
     std::filesystem::remove(cats + "TOOLS.CAT");
     r = run({"--find", "zmodem", "--catdir", cats});
     EXPECT_EQ(r.status, 1);
+}
+
+void pageLimit(sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr); }
+
+// The errors the index meets, each met by an ordinary user (root reads every
+// file) in a child process: as grep, the status is 2 though what could be
+// read is printed.
+TEST_F(CommandLine, ErrorsOfTheIndexExitTwo) {
+    namespace fs = std::filesystem;
+    std::string more;
+    for (int i = 0; i < 3000; ++i) more += "a" + std::to_string(i) + " ";
+    const std::string locked = cats + "LOCKED.CAT";
+    const struct {
+        const char* what;
+        std::function<void()> before;   // in the child, after a first index
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;   // a part of standard error
+        std::string out;   // a part of standard output
+    } cases[] = {
+        {"a catalog that cannot be read", [&] {
+             // Changed since the first index, so that it is read again.
+             writeFile(locked, kTools + "\r\n");
+             ::chmod(locked.c_str(), 0);
+         }, {"--find", "zmodem", "--catdir", cats},
+         2, "morlevix: cannot read " + locked, "TOOLS.CAT\tHandy Tools\tZMODEM.ARC"},
+        {"a folder that cannot be listed", [&] { ::chmod(cats.c_str(), 0); }, {"--find", "zmodem", "--catdir", cats},
+         2, "cannot be read", ""},
+        {"a disk that is full",
+         [&] {
+             for (int i = 0; i < 30; ++i) writeFile(cats + "M" + std::to_string(i) + ".CAT", fixture::catalogText("M", {{"1,1", "ZMODEM" + std::to_string(i) + ".ZIP", "Zmodem", "ZMODEM", {std::to_string(i) + more}, "1", "1"}}, "Q"));
+             search::setOpeningSeam(pageLimit);
+         },
+         {"--find", "zmodem", "--catdir", cats}, 2, "kept in memory for this run", "M29.CAT"},
+        {"nothing wrong", [] {}, {"--find", "zmodem", "--catdir", cats}, 0, "", "ZMODEM.ARC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(cache);
+        fs::remove_all(cats);
+        fs::create_directories(cats);
+        writeFile(cats + "TOOLS.CAT", kTools);
+        writeFile(locked, kTools);
+        for (const fs::path& p : {root, fs::path(cats)}) fs::permissions(p, fs::perms::all);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(cats.c_str(), 65534, 65534), 0);
+            for (const fs::path& p : {fs::path(cats + "TOOLS.CAT"), fs::path(locked)}) ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+        }
+        int pipes[2];
+        ASSERT_EQ(pipe(pipes), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipes[0]);
+            std::string report = "cannot become another user";
+            if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+                run({"--reindex", "--catdir", cats});
+                c.before();
+                const Run r = run(c.arguments);
+                report = std::to_string(r.status) + "\n" + r.err + "\n" + r.out;
+            }
+            if (write(pipes[1], report.data(), report.size()) < 0) _exit(2);
+            _exit(0);
+        }
+        close(pipes[1]);
+        std::string report;
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+        close(pipes[0]);
+        waitpid(child, nullptr, 0);
+        fs::permissions(cats, fs::perms::all);
+        EXPECT_EQ(report.substr(0, report.find('\n')), std::to_string(c.status)) << report;
+        const std::string rest = report.substr(report.find('\n') + 1);
+        EXPECT_NE(rest.find(c.err), std::string::npos) << report;
+        EXPECT_NE(rest.find(c.out), std::string::npos) << report;
+    }
 }
 
 }  // namespace
