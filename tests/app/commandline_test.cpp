@@ -200,6 +200,15 @@ TEST_F(CommandLine, ErrorsOfTheIndexExitTwo) {
     std::string more;
     for (int i = 0; i < 3000; ++i) more += "a" + std::to_string(i) + " ";
     const std::string locked = cats + "LOCKED.CAT";
+    // More catalogs than the pages the index may take.
+    const auto fillDisk = [&] {
+        for (int i = 0; i < 30; ++i)
+            writeFile(cats + "M" + std::to_string(i) + ".CAT",
+                      fixture::catalogText("M", {{"1,1", "ZMODEM" + std::to_string(i) + ".ZIP", "Zmodem", "ZMODEM",
+                                                  {std::to_string(i) + more}, "1", "1"}},
+                                           "Q"));
+        search::setOpeningSeam(pageLimit);
+    };
     const struct {
         const char* what;
         std::function<void()> before;   // in the child, after a first index
@@ -216,12 +225,10 @@ TEST_F(CommandLine, ErrorsOfTheIndexExitTwo) {
          2, "morlevix: cannot read " + locked, "TOOLS.CAT\tHandy Tools\tZMODEM.ARC"},
         {"a folder that cannot be listed", [&] { ::chmod(cats.c_str(), 0); }, {"--find", "zmodem", "--catdir", cats},
          2, "cannot be read", ""},
-        {"a disk that is full",
-         [&] {
-             for (int i = 0; i < 30; ++i) writeFile(cats + "M" + std::to_string(i) + ".CAT", fixture::catalogText("M", {{"1,1", "ZMODEM" + std::to_string(i) + ".ZIP", "Zmodem", "ZMODEM", {std::to_string(i) + more}, "1", "1"}}, "Q"));
-             search::setOpeningSeam(pageLimit);
-         },
-         {"--find", "zmodem", "--catdir", cats}, 2, "kept in memory for this run", "M29.CAT"},
+        {"a disk that is full", fillDisk, {"--find", "zmodem", "--catdir", cats}, 2, "kept in memory for this run",
+         "M29.CAT"},
+        {"a disk that is full, building anew", fillDisk, {"--reindex", "--catdir", cats}, 2,
+         "kept in memory for this run", "32 catalogs"},
         {"nothing wrong", [] {}, {"--find", "zmodem", "--catdir", cats}, 0, "", "ZMODEM.ARC"},
     };
     for (const auto& c : cases) {
