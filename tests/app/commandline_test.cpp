@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "search/Sqlite.h"
+#include "search/TurnLock.h"
 #include "tests/common/CatalogText.h"
 #include "tests/common/FolderTest.h"
 
@@ -271,6 +274,27 @@ TEST_F(CommandLine, ErrorsOfTheIndexExitTwo) {
         EXPECT_NE(rest.find(c.err), std::string::npos) << report;
         EXPECT_NE(rest.find(c.out), std::string::npos) << report;
     }
+}
+
+// Another viewer's pass over the same index is waited for, and said so;
+// the search then answers from the index brought up to date.
+TEST_F(CommandLine, WaitsForAnotherViewersPass) {
+    ASSERT_EQ(run({"--reindex", "--catdir", cats}).status, 0);
+    std::string database;
+    for (const auto& item : std::filesystem::directory_iterator(cache / "morlevix"))
+        if (item.path().extension() == ".sqlite") database = item.path().string();
+    search::TurnLock other(database + ".lock");
+    ASSERT_TRUE(other.tryTake(search::TurnLock::Turn::Pass));
+    writeFile(cats + "MORE.CAT", kTools);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.release(search::TurnLock::Turn::Pass);
+    });
+    const Run r = run({"--find", "zmodem", "--catdir", cats});
+    release.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "morlevix: waiting for another viewer's pass over this folder\n");
+    EXPECT_NE(r.out.find("MORE.CAT"), std::string::npos) << r.out;
 }
 
 }  // namespace
