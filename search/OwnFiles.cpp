@@ -121,6 +121,11 @@ void storeWalk(sqlite3* conn, const yourfiles::WalkResult& walk) {
     transaction.commit();
 }
 
+void setEntryNameIndex(sqlite3* conn, bool present) {
+    execute(conn, present ? "CREATE INDEX IF NOT EXISTS entries_by_name ON entries(lower(file))"
+                          : "DROP INDEX IF EXISTS entries_by_name");
+}
+
 void forgetOwnFiles(sqlite3* conn) {
     Transaction transaction(conn);
     execute(conn, "DELETE FROM files; DELETE FROM folders; DELETE FROM walks;");
