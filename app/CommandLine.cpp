@@ -59,6 +59,12 @@ constexpr const char* kUsage =
     "--files DIR names a folder of your own files for this run (again for more);\n"
     "without it the folders set in the viewer.\n"
     "--reindex builds the search index of the catalogs directory anew.\n"
+    "Each catalogs directory has a search index of its own, kept in\n"
+    "$XDG_CACHE_HOME/morlevix (else ~/.cache/morlevix) as folder-HASH.sqlite,\n"
+    "HASH made of the directory's real path. While another viewer brings the\n"
+    "same index up to date, --find and --reindex wait for it. A catalog that\n"
+    "cannot be read, a directory that cannot be listed and an index that cannot\n"
+    "be written whole give exit status 2.\n"
     "--catdir names the catalogs directory; without it the one set in the viewer.\n";
 
 struct Options {
@@ -369,27 +375,36 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     const std::string directory = catalogsDirectory(options, err);
     if (directory.empty()) return 2;
 
-    search::Concordance index;
+    search::Concordance index({}, directory);
     // Only what looks at the user's files walks them: a plain search does not wait for that.
     if (options.which || options.reindex || (options.find && !search::parseQuery(*options.find).own.empty()))
         index.setOwnFolders(ownFolders(options));
     const std::string opening = index.status().note;
     if (!opening.empty()) err << "morlevix: " << opening << "\n";
+    index.whenWaiting([&err] { err << "morlevix: waiting for another viewer's pass over this folder\n"; });
     if (options.reindex) index.rebuild(directory);
     else index.update(directory);
     const search::Status status = index.status();
     if (!status.note.empty() && status.note != opening) err << "morlevix: " << status.note << "\n";
     for (const std::string& path : status.unreadable) err << "morlevix: cannot read " << path << "\n";
     for (const std::string& path : status.unreadableFolders) err << "morlevix: cannot read the folder " << path << "\n";
+    // As grep: 2 whenever an error happened, though what could be read is printed.
+    const bool failed = status.fault || !status.unreadable.empty();
 
-    if (options.which) return printWhich(index, options, out);
+    if (options.which) {
+        if (status.folderUnreadable) return 2;
+        const int which = printWhich(index, options, out);
+        return failed ? 2 : which;
+    }
 
     if (!options.find) {
         const long catalogs = index.catalogs(), entries = index.entries();
         out << catalogs << (catalogs == 1 ? " catalog, " : " catalogs, ") << entries
             << (entries == 1 ? " entry" : " entries") << " indexed\n";
-        return 0;
+        return failed ? 2 : 0;
     }
+    // The index of a folder that could not be listed is as it was: not one to answer from.
+    if (status.folderUnreadable) return 2;
     // With a limit, the first results only: nothing here prints the count,
     // and counting every match of a common word costs more than finding them.
     const search::Results results =
@@ -401,6 +416,7 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     }
     for (const search::Hit& hit : results.hits) print(out, hit, options.json);
     out.flush();
+    if (failed) return 2;
     return results.hits.empty() ? 1 : 0;
 }
 

@@ -69,6 +69,11 @@ struct MatchCount {
 // Where the concordance stands, for the Find window's status line.
 struct Status {
     bool indexing = false;
+    bool waiting = false;                    // for another viewer's pass over the same index
+    // The last pass met an error the user must hear of (the folder could not
+    // be listed, the index could not be written whole); the note says which.
+    bool fault = false;
+    bool folderUnreadable = false;           // its listing failed: the index is as it was
     int done = 0, total = 0;                 // catalogs checked of all candidates
     std::string note;                        // a short note on a bad state, or ""
     std::vector<std::string> unreadable;     // catalogs skipped because they could not be read
@@ -77,17 +82,21 @@ struct Status {
 
 class Concordance {
 public:
-    // Opens the concordance in cacheDir (empty: $XDG_CACHE_HOME/morlevix, else
-    // ~/.cache/morlevix). Never fails: a folder that cannot be written keeps the
-    // index in memory, a damaged file is set aside and rebuilt; note() says so.
-    explicit Concordance(std::string cacheDir = {});
+    // The concordance's cache in cacheDir (empty: $XDG_CACHE_HOME/morlevix,
+    // else ~/.cache/morlevix), with one database for each catalogs folder;
+    // with a directory, that folder's is opened at once. Never fails: a
+    // folder that cannot be written keeps the index in memory, a damaged file
+    // is set aside and rebuilt; note() says so.
+    explicit Concordance(std::string cacheDir = {}, const std::string& directory = {});
     ~Concordance();
     Concordance(const Concordance&) = delete;
     Concordance& operator=(const Concordance&) = delete;
 
-    // Brings the concordance up to date with the catalogs of directory, on the
-    // calling thread: new and changed catalogs (size, modification time or
-    // inode) are read with the catalog parser, removed ones leave the concordance.
+    // Brings the concordance of directory up to date with its catalogs, on
+    // the calling thread: new and changed catalogs (size, modification time or
+    // inode) are read with the catalog parser, removed ones leave the
+    // concordance. Each folder (by its real path) has a concordance of its
+    // own; searches answer from the one of the folder updated last.
     void update(const std::string& directory);
 
     // The same after forgetting everything the concordance held.
@@ -100,6 +109,9 @@ public:
     bool indexing() const;
     void waitForUpdate();
     Status status() const;
+    // Heard on the passing thread each time a pass begins to wait for
+    // another viewer's pass over the same folder.
+    void whenWaiting(std::function<void()> listener);
 
     // Re-indexes one catalog if it changed since it was indexed (a result
     // never opens a wrong entry). True when the concordance holds it afterwards.

@@ -107,6 +107,9 @@ void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) 
             hit.downloadCount = row.integer(9);
             hit.totalBytes = row.integer(10);
             results.hits.push_back(std::move(hit));
+        } else {
+            // Every match has its row, in the snapshot the search reads.
+            throw DatabaseError{SQLITE_CORRUPT, "the entry of a match cannot be read"};
         }
         row.reset();
     }

@@ -11,7 +11,7 @@ namespace search {
 namespace {
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 8;
+constexpr int kSchemaVersion = 9;
 
 // Entries hold the texts a match shows. The words table indexes them and the
 // description without keeping a copy (contentless), so its rows cannot be
@@ -21,6 +21,9 @@ constexpr int kSchemaVersion = 8;
 // which three-letter pieces a file name holds, not where: it narrows a file:
 // search down, a LIKE on the name decides.
 constexpr const char* kSchema = R"(
+-- The catalogs folder (its real path) this index is of: the file's name is
+-- made of a hash of it, and two folders of one hash never share a file.
+CREATE TABLE folder(path TEXT NOT NULL);
 CREATE TABLE catalogs(
     id INTEGER PRIMARY KEY,
     path TEXT NOT NULL UNIQUE,
@@ -101,6 +104,20 @@ Schema ensureSchema(sqlite3* db) {
     execute(db, pragmas.c_str());
     transaction.commit();
     return Schema::Ready;
+}
+
+bool claimFolder(sqlite3* db, const std::string& folder) {
+    Transaction transaction(db);
+    {
+        Statement claim(db, "INSERT INTO folder(path) SELECT ?1 WHERE NOT EXISTS(SELECT 1 FROM folder)");
+        claim.bind(1, folder);
+        claim.step();
+    }
+    Statement owner(db, "SELECT path FROM folder LIMIT 1");
+    const bool ours = owner.step() && owner.text(0) == folder;
+    owner.reset();
+    transaction.commit();
+    return ours;
 }
 
 void tuneConnection(sqlite3* db, bool memory) {

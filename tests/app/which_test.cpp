@@ -132,7 +132,7 @@ TEST_F(Which, OnlyWhatLooksAtTheFilesWalksThem) {
     useCatalogFolder(cats);
     EXPECT_EQ(run({"--which", "GIFVU32.ZIP", "--files", mine}).status, 0);
     EXPECT_EQ(run({"--find", "zmodem"}).status, 0);
-    search::Concordance index;
+    search::Concordance index({}, cats);
     EXPECT_EQ(index.find("have:yes").total, 2);
     // have: walks the folders of the run: none here.
     EXPECT_EQ(run({"--find", "have:yes"}).status, 1);
@@ -171,7 +171,7 @@ TEST_F(Which, NothingInTheFoldersIsEverTouched) {
     }
     const auto before = fixture::treeFingerprint(tree);
     {
-        search::Concordance index;
+        search::Concordance index({}, cats);
         index.setOwnFolders({mine});
         index.updateInBackground(cats);
         index.waitForUpdate();
