@@ -206,7 +206,11 @@ auto Concordance::Impl::reading(F f) -> decltype(f(nullptr)) {
     sqlite3* db = store.connection();
     if (!db) return {};
     try {
-        return f(db);
+        // One snapshot for ids and their rows, as find() reads them.
+        Transaction snapshot(db, Transaction::forReading);
+        auto found = f(db);
+        snapshot.commit();
+        return found;
     } catch (const DatabaseError& e) {
         if (isDamage(e.code)) store.rebuildDamaged();
         return {};
