@@ -291,8 +291,8 @@ TEST_F(OwnFiles, CatalogTermsOfFewAndOfManyCatalogsFindTheSame) {
     }
 }
 
-// Faults mended, one row each: what the files window and --which read
-// while a pass writes on the worker.
+// A fault mended: what the files window and --which read while a pass
+// writes on the worker.
 TEST_F(OwnFiles, LookupsDuringAPassReadOneSnapshot) {
     // The lookups read an entry's id, then its row: a pass committing between
     // the two took the missing row for damage and set the database aside.
