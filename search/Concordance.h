@@ -154,7 +154,9 @@ public:
 
     // The user's files whose name contains nameFilter (ASCII case ignored;
     // "" gives all), by name then folder, at most limit of them (negative:
-    // every one), each with the entries that describe it.
+    // every one), each with the entries that describe it, their have and
+    // ownPath told against this very file: none yet while a pass that
+    // writes much of the concordance (a first build) runs.
     std::vector<OwnFileEntries> ownFiles(const std::string& nameFilter, long limit = -1) const;
 
     // The entries whose file name is fileName (ASCII case ignored; a path

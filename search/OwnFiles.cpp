@@ -175,6 +175,10 @@ std::vector<OwnFileEntries> ownFilesOf(sqlite3* conn, const std::string& nameFil
         keys.push_back(s.text(4));
     }
     s.reset();
+    // A pass writing much of the index makes its name index at its end: until
+    // then each file's entries would cost a reading of every entry.
+    if (!pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'entries_by_name')"))
+        return found;
     // The entries of every file read in one go (the caller holds one
     // snapshot, so every id has its row); each row then tells how its
     // entries stand against this very file.
