@@ -4,10 +4,15 @@
 //    (and against the build writing its count into a real progress box),
 //    also in rounds that pair the two one right after the other;
 //  - the index window filled from a directory of 2 000 catalogs;
-//  - a detail window on a description of 32 766 characters.
+//  - a detail window on a description of 32 766 characters;
+//  - the program's quit with a million-entry catalog open, a whole process:
+//    from File > Exit to the process's end.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +21,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/TMainFrame.h"
+#include "app/TViewerApp.h"
 #include "framework/TApplication.h"
 #include "framework/TDialog.h"
 #include "framework/TMDIFrame.h"
@@ -40,6 +49,8 @@ namespace fs = std::filesystem;
 
 constexpr long kEntries = 100000;
 constexpr int kCatalogs = 2000;
+constexpr long kQuitEntries = 1000000;
+constexpr const char* kQuitChild = "--quit-child";
 
 class QuietProgress : public ProgressView {
 public:
@@ -335,12 +346,205 @@ void BM_DetailWindowOpen(benchmark::State& state) {
     state.counters["lines"] = double(32766 / (lineLength + 1) + 1);
 }
 
+// The quit with a million-entry catalog open, a whole process each round:
+// the bench runs itself as the program (the viewer's own frame and
+// application, the catalog named at start as the desktop names it, the
+// splash's seconds passed at once), which stamps the moment it takes File >
+// Exit and the moment its loop and its application have ended; the quit ends
+// when the bench sees the process gone.
+long long monotonicNs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+constexpr UINT WM_QUITROUND = WM_USER + 310;
+
+void stamp(int report, const char* what, long long value = monotonicNs()) {
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s %lld\n", what, value);
+    if (write(report, line, std::size_t(n)) != n) std::perror("quit child");
+}
+
+class QuitFrame : public TMainFrame {
+public:
+    explicit QuitFrame(int report) : TMainFrame("Quorvane Catalog viewer"), report_(report) {
+        Respond(WM_FIRST + WM_SHOWSPLASH, &QuitFrame::showSplash);
+        Respond(WM_FIRST + WM_QUITROUND, &QuitFrame::quitRound);
+    }
+
+    void showSplash(RTMessage msg) {
+        TMainFrame::WMShowSplash(msg);
+        // Put off until set-up is over, when it comes again.
+        if (splashHandle() != 0) PostMessage(HWindow, WM_QUITROUND, 0, 0);
+    }
+
+    // Once the splash has gone and the catalog's list is full: File > Exit.
+    void quitRound(RTMessage) {
+        long shown = -1;
+        for (TWindowsObject* child : Children())
+            if (auto* window = dynamic_cast<TCatalogWnd*>(child); window && IsWindow(window->HWindow))
+                shown = window->list->GetCount();
+        if (IsWindow(splashHandle()) || (shown >= 0 && shown < kQuitEntries)) {
+            PostMessage(HWindow, WM_QUITROUND, 0, 0);
+            return;
+        }
+        stamp(report_, "shown", shown);
+        stamp(report_, "exit");
+        TMessage exit;
+        exit.Receiver = HWindow;
+        exit.Message = CM_FIRST + CM_EXIT;
+        Dispatch(exit);
+    }
+
+private:
+    int report_;
+};
+
+class QuitApp : public TViewerApp {
+public:
+    QuitApp(int report, const std::string& catalog)
+        : TViewerApp("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL), report_(report) {
+        openOnStart({catalog});
+    }
+    void InitMainWindow() override { MainWindow = new QuitFrame(report_); }
+
+private:
+    int report_;
+};
+
+// argv: the bench, --quit-child, the catalog, the descriptor to stamp on.
+int quitChild(char** argv) {
+    const int report = std::atoi(argv[3]);
+    InitWindowSystem(1, argv);
+    registerProgramResources();
+    seams::useTestClock(100000);
+    seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+    seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+    int status;
+    {
+        QuitApp app(report, argv[2]);
+        app.Run();
+        stamp(report, "loop");
+        status = app.Status;
+    }
+    stamp(report, "app");
+    return status;
+}
+
+// The catalogs directory of the quit's rounds: the million-entry catalog
+// alone, in a settings folder of its own.
+struct QuitWorld {
+    std::string catalog;
+    std::string config;
+};
+
+const QuitWorld& quitWorld() {
+    static QuitWorld q;
+    if (q.catalog.empty()) {
+        const fs::path dir = world().root / "million";
+        fs::create_directories(dir);
+        fs::create_directories(world().root / "quitconfig");
+        q.catalog = (dir / "GEN1M.CAT").string();
+        q.config = (world().root / "quitconfig").string();
+        CatalogGenerator::write(q.catalog, kQuitEntries);
+        std::ofstream ini(world().root / "quitconfig" / "morlevix.ini", std::ios::trunc);
+        ini << "[General]\nCatDir=" << dir.string() << "/\n";
+    }
+    return q;
+}
+
+// One round: the stamps read back, in milliseconds after File > Exit, and the
+// process's end; negative when the round failed.
+struct QuitRound {
+    long shown = -1;
+    double loopMs = -1, appMs = -1, endMs = -1;
+};
+
+QuitRound quitOnce(const QuitWorld& q) {
+    QuitRound round;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return round;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string report = std::to_string(pipeEnds[1]);
+    std::vector<std::string> arguments{self, kQuitChild, q.catalog, report};
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment{"XDG_CONFIG_HOME=" + q.config};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t child;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return round;
+    }
+    std::string stamps;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) break;
+        stamps.append(buffer, std::size_t(n));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const long long ended = monotonicNs();
+    close(pipeEnds[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return round;
+
+    std::map<std::string, long long> at;
+    std::istringstream lines(stamps);
+    for (std::string what; lines >> what;) lines >> at[what];
+    if (!at.count("exit")) return round;
+    auto after = [&](const char* what) { return at.count(what) ? double(at[what] - at["exit"]) / 1e6 : -1.0; };
+    round.shown = long(at["shown"]);
+    round.loopMs = after("loop");
+    round.appMs = after("app");
+    round.endMs = double(ended - at["exit"]) / 1e6;
+    return round;
+}
+
+double& quitMs() {
+    static double ms = 0;
+    return ms;
+}
+
+void BM_QuitWithMillionEntryCatalog(benchmark::State& state) {
+    const QuitWorld& q = quitWorld();
+    std::vector<double> ends, loops, apps;
+    for (auto _ : state) {
+        const QuitRound round = quitOnce(q);
+        if (round.endMs < 0 || round.shown != kQuitEntries) {
+            state.SkipWithError("the program did not show the catalog or did not quit cleanly");
+            return;
+        }
+        state.SetIterationTime(round.endMs / 1000);
+        ends.push_back(round.endMs);
+        loops.push_back(round.loopMs);
+        apps.push_back(round.appMs);
+    }
+    state.counters["entries"] = double(kQuitEntries);
+    state.counters["loop_ended_ms"] = median(loops);
+    state.counters["app_ended_ms"] = median(apps);
+    state.counters["process_ended_ms"] = median(ends);
+    quitMs() = median(ends);
+}
+
 BENCHMARK(BM_IndexBuildAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_IndexBuildWithProgressBox)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CatalogWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_CatalogWindowOpenPaired)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 BENCHMARK(BM_IndexWindowFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_QuitWithMillionEntryCatalog)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // Prints the ratio of the window's open to the index build alone at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -368,6 +572,8 @@ public:
         if (scanRatio() > 0)
             std::printf("index window fill of %d catalogs / grep -l -m1 '^LIB' = %.2f (target <= 1.5)\n",
                         kCatalogs, scanRatio());
+        if (quitMs() > 0)
+            std::printf("quit with a million-entry catalog open = %.1f ms (target <= 200 ms)\n", quitMs());
     }
 
 private:
@@ -382,6 +588,7 @@ private:
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 4 && std::strcmp(argv[1], kQuitChild) == 0) return quitChild(argv);
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/morlevix-gui-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
