@@ -5,8 +5,9 @@
 //    also in rounds that pair the two one right after the other;
 //  - the index window filled from a directory of 2 000 catalogs;
 //  - a detail window on a description of 32 766 characters;
-//  - the program's quit with a million-entry catalog open, a whole process:
-//    from File > Exit to the process's end.
+//  - the program's quit, a whole process from File > Exit to its end, with a
+//    million-entry catalog open and with the Find window open on an
+//    up-to-date concordance of 2 000 catalogs.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -17,11 +18,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -38,6 +40,7 @@
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"
 #include "resources/ProgramResources.h"
+#include "search/Concordance.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
 #include "windows/TDetailWnd.h"
@@ -346,12 +349,13 @@ void BM_DetailWindowOpen(benchmark::State& state) {
     state.counters["lines"] = double(32766 / (lineLength + 1) + 1);
 }
 
-// The quit with a million-entry catalog open, a whole process each round:
-// the bench runs itself as the program (the viewer's own frame and
-// application, the catalog named at start as the desktop names it, the
-// splash's seconds passed at once), which stamps the moment it takes File >
-// Exit and the moment its loop and its application have ended; the quit ends
-// when the bench sees the process gone.
+// The quit, a whole process each round: the bench runs itself as the program
+// (the viewer's own frame and application, the splash's seconds passed at
+// once) in a scene of its own, which stamps the moment it takes File > Exit
+// and the moments its loop and its application have ended; the quit ends when
+// the bench sees the process gone. The scenes: a million-entry catalog named
+// at start, as the desktop names it, its list full; and the Find window open
+// on an up-to-date concordance of 2 000 catalogs.
 long long monotonicNs() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -368,7 +372,10 @@ void stamp(int report, const char* what, long long value = monotonicNs()) {
 
 class QuitFrame : public TMainFrame {
 public:
-    explicit QuitFrame(int report) : TMainFrame("Quorvane Catalog viewer"), report_(report) {
+    // find: the Find window opens once the splash has gone; waitForIndex: the
+    // quit waits for the concordance to be up to date, else comes at once.
+    QuitFrame(int report, bool find, bool waitForIndex)
+        : TMainFrame("Quorvane Catalog viewer"), report_(report), find_(find), waitForIndex_(waitForIndex) {
         Respond(WM_FIRST + WM_SHOWSPLASH, &QuitFrame::showSplash);
         Respond(WM_FIRST + WM_QUITROUND, &QuitFrame::quitRound);
     }
@@ -376,20 +383,40 @@ public:
     void showSplash(RTMessage msg) {
         TMainFrame::WMShowSplash(msg);
         // Put off until set-up is over, when it comes again.
-        if (splashHandle() != 0) PostMessage(HWindow, WM_QUITROUND, 0, 0);
+        if (splashHandle() == 0) return;
+        if (find_) {
+            TMessage findAll;
+            findAll.Receiver = HWindow;
+            findAll.Message = CM_FIRST + CM_FINDALL;
+            Dispatch(findAll);
+        }
+        PostMessage(HWindow, WM_QUITROUND, 0, 0);
     }
 
-    // Once the splash has gone and the catalog's list is full: File > Exit.
+    // Once the splash has gone, every catalog's list is full and the
+    // concordance is up to date: File > Exit.
     void quitRound(RTMessage) {
-        long shown = -1;
-        for (TWindowsObject* child : Children())
-            if (auto* window = dynamic_cast<TCatalogWnd*>(child); window && IsWindow(window->HWindow))
-                shown = window->list->GetCount();
-        if (IsWindow(splashHandle()) || (shown >= 0 && shown < kQuitEntries)) {
+        long shown = 0;
+        bool ready = !IsWindow(splashHandle());
+        for (TWindowsObject* child : Children()) {
+            auto* window = dynamic_cast<TCatalogWnd*>(child);
+            if (!window || !IsWindow(window->HWindow)) continue;
+            const long lines = window->list->GetCount();
+            ready = ready && window->catalog && lines != 0 && lines == window->catalog->entries().count();
+            shown += lines;
+        }
+        long indexed = 0;
+        if (find_) {
+            ready = ready && findWindow() && concordance() && !(waitForIndex_ && concordance()->indexing());
+            if (ready) indexed = concordance()->indexing() ? -2 : concordance()->entries();
+        }
+        if (!ready) {
+            usleep(2000);   // the build's and the concordance's threads go on meanwhile
             PostMessage(HWindow, WM_QUITROUND, 0, 0);
             return;
         }
         stamp(report_, "shown", shown);
+        stamp(report_, "indexed", indexed);
         stamp(report_, "exit");
         TMessage exit;
         exit.Receiver = HWindow;
@@ -399,23 +426,28 @@ public:
 
 private:
     int report_;
+    bool find_, waitForIndex_;
 };
 
 class QuitApp : public TViewerApp {
 public:
-    QuitApp(int report, const std::string& catalog)
-        : TViewerApp("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL), report_(report) {
-        openOnStart({catalog});
+    QuitApp(int report, const std::string& scene, std::vector<std::string> files)
+        : TViewerApp("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL), report_(report), scene_(scene) {
+        openOnStart(std::move(files));
     }
-    void InitMainWindow() override { MainWindow = new QuitFrame(report_); }
+    void InitMainWindow() override {
+        MainWindow = new QuitFrame(report_, scene_ != "files", scene_ == "find");
+    }
 
 private:
     int report_;
+    std::string scene_;
 };
 
-// argv: the bench, --quit-child, the catalog, the descriptor to stamp on.
-int quitChild(char** argv) {
-    const int report = std::atoi(argv[3]);
+// argv: the bench, --quit-child, the descriptor to stamp on, the scene
+// ("files", "find" or "find-at-once"), the files to name at start.
+int quitChild(int argc, char** argv) {
+    const int report = std::atoi(argv[2]);
     InitWindowSystem(1, argv);
     registerProgramResources();
     seams::useTestClock(100000);
@@ -423,7 +455,7 @@ int quitChild(char** argv) {
     seams::answerDialogs([](TWindowsObject&) { return IDOK; });
     int status;
     {
-        QuitApp app(report, argv[2]);
+        QuitApp app(report, argv[3], std::vector<std::string>(argv + 4, argv + argc));
         app.Run();
         stamp(report, "loop");
         status = app.Status;
@@ -432,48 +464,74 @@ int quitChild(char** argv) {
     return status;
 }
 
-// The catalogs directory of the quit's rounds: the million-entry catalog
-// alone, in a settings folder of its own.
-struct QuitWorld {
-    std::string catalog;
-    std::string config;
+// A scene's catalogs directory, settings folder and cache folder.
+struct QuitScene {
+    fs::path catalogs, config, cache;
+    std::vector<std::string> files;   // named at start
+    const char* kind = "files";       // the child's scene
 };
 
-const QuitWorld& quitWorld() {
-    static QuitWorld q;
-    if (q.catalog.empty()) {
-        const fs::path dir = world().root / "million";
-        fs::create_directories(dir);
-        fs::create_directories(world().root / "quitconfig");
-        q.catalog = (dir / "GEN1M.CAT").string();
-        q.config = (world().root / "quitconfig").string();
-        CatalogGenerator::write(q.catalog, kQuitEntries);
-        std::ofstream ini(world().root / "quitconfig" / "morlevix.ini", std::ios::trunc);
-        ini << "[General]\nCatDir=" << dir.string() << "/\n";
+QuitScene makeScene(const std::string& name) {
+    QuitScene scene;
+    const fs::path home = world().root / name;
+    scene.catalogs = home / "cats";
+    scene.config = home / "config";
+    scene.cache = home / "cache";
+    for (const fs::path& dir : {scene.catalogs, scene.config, scene.cache}) fs::create_directories(dir);
+    std::ofstream ini(scene.config / "morlevix.ini", std::ios::trunc);
+    ini << "[General]\nCatDir=" << scene.catalogs.string() << "/\n";
+    return scene;
+}
+
+const QuitScene& millionScene() {
+    static QuitScene scene;
+    if (scene.files.empty()) {
+        scene = makeScene("million");
+        const std::string catalog = (scene.catalogs / "GEN1M.CAT").string();
+        CatalogGenerator::write(catalog, kQuitEntries);
+        scene.files.push_back(catalog);
     }
-    return q;
+    return scene;
+}
+
+// The search bench's corpus: 2 000 catalogs of 500 entries.
+const QuitScene& concordanceScene() {
+    static QuitScene scene;
+    if (scene.catalogs.empty()) {
+        scene = makeScene("concordance");
+        for (int i = 0; i < kCatalogs; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "GEN%05d.CAT", i);
+            CatalogGenerator::write((scene.catalogs / name).string(), 500,
+                                    CatalogGenerator::kDefaultSeed + std::uint64_t(i));
+        }
+        scene.kind = "find";
+    }
+    return scene;
 }
 
 // One round: the stamps read back, in milliseconds after File > Exit, and the
-// process's end; negative when the round failed.
+// process's end; endMs negative when the round failed.
 struct QuitRound {
-    long shown = -1;
+    long shown = -1, indexed = -1;
     double loopMs = -1, appMs = -1, endMs = -1;
 };
 
-QuitRound quitOnce(const QuitWorld& q) {
+QuitRound quitOnce(const QuitScene& scene) {
     QuitRound round;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return round;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string report = std::to_string(pipeEnds[1]);
-    std::vector<std::string> arguments{self, kQuitChild, q.catalog, report};
+    std::vector<std::string> arguments{self, kQuitChild, std::to_string(pipeEnds[1]), scene.kind};
+    arguments.insert(arguments.end(), scene.files.begin(), scene.files.end());
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment{"XDG_CONFIG_HOME=" + q.config};
+    std::vector<std::string> environment{"XDG_CONFIG_HOME=" + scene.config.string(),
+                                         "XDG_CACHE_HOME=" + scene.cache.string()};
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) environment.emplace_back(*e);
+        if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*e, "XDG_CACHE_HOME=", 15) != 0)
+            environment.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -506,24 +564,28 @@ QuitRound quitOnce(const QuitWorld& q) {
     if (!at.count("exit")) return round;
     auto after = [&](const char* what) { return at.count(what) ? double(at[what] - at["exit"]) / 1e6 : -1.0; };
     round.shown = long(at["shown"]);
+    round.indexed = long(at["indexed"]);
     round.loopMs = after("loop");
     round.appMs = after("app");
     round.endMs = double(ended - at["exit"]) / 1e6;
     return round;
 }
 
-double& quitMs() {
-    static double ms = 0;
+// Each scene's median quit, for the summary lines.
+std::map<std::string, double>& quitMs() {
+    static std::map<std::string, double> ms;
     return ms;
 }
 
-void BM_QuitWithMillionEntryCatalog(benchmark::State& state) {
-    const QuitWorld& q = quitWorld();
+void quitRounds(benchmark::State& state, const QuitScene& scene, const std::string& name,
+                bool (*shownWell)(const QuitRound&)) {
     std::vector<double> ends, loops, apps;
+    int whileIndexing = 0;
     for (auto _ : state) {
-        const QuitRound round = quitOnce(q);
-        if (round.endMs < 0 || round.shown != kQuitEntries) {
-            state.SkipWithError("the program did not show the catalog or did not quit cleanly");
+        const QuitRound round = quitOnce(scene);
+        if (round.indexed == -2) ++whileIndexing;
+        if (round.endMs < 0 || !shownWell(round)) {
+            state.SkipWithError("the program did not show what it should or did not quit cleanly");
             return;
         }
         state.SetIterationTime(round.endMs / 1000);
@@ -531,11 +593,43 @@ void BM_QuitWithMillionEntryCatalog(benchmark::State& state) {
         loops.push_back(round.loopMs);
         apps.push_back(round.appMs);
     }
-    state.counters["entries"] = double(kQuitEntries);
     state.counters["loop_ended_ms"] = median(loops);
     state.counters["app_ended_ms"] = median(apps);
     state.counters["process_ended_ms"] = median(ends);
-    quitMs() = median(ends);
+    if (whileIndexing) state.counters["quits_while_indexing"] = whileIndexing;
+    quitMs()[name] = median(ends);
+}
+
+void BM_QuitWithMillionEntryCatalog(benchmark::State& state) {
+    quitRounds(state, millionScene(), "a million-entry catalog open",
+               [](const QuitRound& r) { return r.shown == kQuitEntries; });
+    state.counters["entries"] = double(kQuitEntries);
+}
+
+void BM_QuitWithWarmConcordance(benchmark::State& state) {
+    const QuitScene& scene = concordanceScene();
+    // The first start builds the concordance; the rounds find it up to date.
+    if (quitOnce(scene).indexed != 500L * kCatalogs) {
+        state.SkipWithError("the concordance was not built");
+        return;
+    }
+    quitRounds(state, scene, "the Find window open on a warm concordance of 2 000 catalogs",
+               [](const QuitRound& r) { return r.indexed == 500L * kCatalogs; });
+    state.counters["catalogs"] = double(kCatalogs);
+}
+
+// The same, File > Exit taken as soon as the Find window has opened, while
+// the concordance checks every catalog against its files.
+void BM_QuitWhileConcordanceChecks(benchmark::State& state) {
+    QuitScene scene = concordanceScene();
+    if (quitOnce(scene).indexed != 500L * kCatalogs) {
+        state.SkipWithError("the concordance was not built");
+        return;
+    }
+    scene.kind = "find-at-once";
+    quitRounds(state, scene, "the Find window just opened on a warm concordance of 2 000 catalogs",
+               [](const QuitRound& r) { return r.indexed != -1; });
+    state.counters["catalogs"] = double(kCatalogs);
 }
 
 BENCHMARK(BM_IndexBuildAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -545,6 +639,8 @@ BENCHMARK(BM_CatalogWindowOpenPaired)->Unit(benchmark::kMillisecond)->MinTime(4.
 BENCHMARK(BM_IndexWindowFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_QuitWithMillionEntryCatalog)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_QuitWithWarmConcordance)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_QuitWhileConcordanceChecks)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // Prints the ratio of the window's open to the index build alone at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -572,8 +668,8 @@ public:
         if (scanRatio() > 0)
             std::printf("index window fill of %d catalogs / grep -l -m1 '^LIB' = %.2f (target <= 1.5)\n",
                         kCatalogs, scanRatio());
-        if (quitMs() > 0)
-            std::printf("quit with a million-entry catalog open = %.1f ms (target <= 200 ms)\n", quitMs());
+        for (const auto& [scene, ms] : quitMs())
+            std::printf("quit with %s = %.1f ms (target <= 200 ms)\n", scene.c_str(), ms);
     }
 
 private:
@@ -588,7 +684,7 @@ private:
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (argc == 4 && std::strcmp(argv[1], kQuitChild) == 0) return quitChild(argv);
+    if (argc >= 4 && std::strcmp(argv[1], kQuitChild) == 0) return quitChild(argc, argv);
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/morlevix-gui-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
