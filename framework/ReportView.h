@@ -20,6 +20,7 @@ public:
     int columnCount() const;
     std::string cell(int row, int column) const;   // UTF-8 as shown
     std::string columnTitle(int column) const;
+    void setColumnToolTip(int column, const std::string& text);
     int selectedRow() const;
     void selectRow(int row);   // -1 clears
     void showSortColumn(int column, bool descending);   // -1: none
@@ -27,6 +28,11 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // The caret's row shows its focus rectangle however the focus came; with
+    // the focus and no current row, on the first row, which the first arrow
+    // key picks.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
     QStandardItemModel* model_;

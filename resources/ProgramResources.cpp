@@ -25,7 +25,7 @@ const ResourceTable& programResources()
         "STATUSDIALOG", 59, 23, 154, 116, WS_POPUP | WS_BORDER | WS_SYSMENU | DS_SETFONT,
         "bordlg", 10, "Arial", "",
         {
-            {"BorBtn", "", 100, 51, 2, 50, 50, BBS_BITMAP},
+            {"BorBtn", "Quorvane Catalog", 100, 51, 2, 50, 50, BBS_BITMAP},
             {"STATIC", "Quorvane Catalog viewer\nReads catalogs, never edits them", 200,
              6, 59, 141, 24, SS_CENTER | WS_GROUP},
             {"BorShade", "", 102, 3, 53, 147, 37, BSS_RGROUP},
@@ -71,7 +71,23 @@ const ResourceTable& programResources()
             {"BorBtn", "Button", 1, 82, 58, 36, 24, WS_TABSTOP},
             {"STATIC", "", 9011, 39, 12, 156, 31, SS_LEFT},
             {"BorShade", "", 101, 2, 6, 196, 42, BSS_RGROUP},
-            {"BorBtn", "Button", 901, 5, 7, 23, 31, BBS_BITMAP},
+            {"BorBtn", "", 901, 5, 7, 23, 31, BBS_BITMAP},
+        }};
+
+    // The folders of the user's own files; the list (8041) is made by the
+    // dialog itself at 7, 18, 186, 80.
+    static const DialogTemplate filesFoldersDialog{
+        "DLG_FILESFOLDERS", 30, 30, 260, 152, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+        nullptr, 8, "Helv", "Your files folders",
+        {
+            {"STATIC", "Folders that hold your own files (their subfolders too):", -1, 7, 6, 246, 10, SS_LEFT},
+            {"BUTTON", "&Browse...", 8044, 200, 18, 52, 14, WS_TABSTOP},
+            {"BUTTON", "&Remove", 8045, 200, 36, 52, 14, WS_TABSTOP},
+            {"STATIC", "Folder path to add:", -1, 7, 104, 186, 10, SS_LEFT},
+            {"EDIT", "", 8042, 7, 115, 186, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+            {"BUTTON", "&Add", 8043, 200, 114, 52, 14, WS_TABSTOP},
+            {"BUTTON", "&OK", 1, 146, 133, 50, 14, WS_TABSTOP},
+            {"BUTTON", "&Cancel", 2, 202, 133, 50, 14, WS_TABSTOP},
         }};
 
     static const MenuTemplate mainMenu{
@@ -82,6 +98,8 @@ const ResourceTable& programResources()
              {
                  {"C&hange the catalogs directory", 8008, 0, {}},
                  {"&Find in all catalogs...\tCtrl+F", 8010, 0, {}},
+                 {"Your &files folders...", 8011, 0, {}},
+                 {"&Your files\tCtrl+Shift+F", 8020, 0, {}},
              }},
             {"&Window", 0, MF_POPUP,
              {
@@ -107,10 +125,11 @@ const ResourceTable& programResources()
         {
             {VK_F1, FVIRTKEY, 901, true},
             {'F', FVIRTKEY | FCONTROL, 8010},
+            {'F', FVIRTKEY | FCONTROL | FSHIFT, 8020},
         }};
 
     static const ResourceTable table{
-        {&statusDialog, &buildIndexDialog, &ribbonDialog, &errorDialog},
+        {&statusDialog, &buildIndexDialog, &ribbonDialog, &errorDialog, &filesFoldersDialog},
         {&mainMenu},
         {
             {"ICO_MORLEVIX", ico_morlevix},
