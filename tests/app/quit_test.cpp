@@ -48,7 +48,7 @@ TEST_P(QuitWhileAtWork, StopsItAndLeavesEveryCatalogInTheConcordanceWhole) {
 
     if (GetParam().indexed) {
         // A start before this one left the concordance up to date.
-        search::Concordance earlier;
+        search::Concordance earlier({}, directory);
         earlier.update(directory);
     }
 
@@ -75,14 +75,14 @@ TEST_P(QuitWhileAtWork, StopsItAndLeavesEveryCatalogInTheConcordanceWhole) {
     EXPECT_EQ(readSettings(), settings);
     // Every connection was closed: a database left open keeps its log and
     // its shared memory beside it, and a worker left running writes on.
-    for (const auto& file : fs::directory_iterator(cache / "morlevix")) {
+    for (const auto& file : fs::recursive_directory_iterator(cache)) {
         const std::string name = file.path().filename().string();
         EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
         EXPECT_EQ(name.find("-shm"), std::string::npos) << name;
     }
 
     // No catalog is there in part, and nothing was set aside as damaged.
-    search::Concordance next;
+    search::Concordance next({}, directory);
     EXPECT_EQ(next.status().note, "");
     EXPECT_EQ(next.entries(), next.catalogs() * kEntriesEach);
     EXPECT_EQ(next.find("disk", search::Order::Relevance, false, -1).total, next.catalogs() * kEntriesEach);
