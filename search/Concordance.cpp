@@ -4,6 +4,7 @@
 // (MatchCounter).
 #include "search/Concordance.h"
 
+#include "search/HitStream.h"
 #include "search/Lookup.h"
 #include "search/MatchCounter.h"
 #include "search/Query.h"
@@ -127,7 +128,8 @@ Results Concordance::Impl::find(const std::string& query, Order order, bool reve
                                 bool countEvery) {
     Results results;
     const Query q = parseQuery(query);
-    if (q.selectsNothing()) return results;
+    results.queryError = q.error;
+    if (!q.error.empty() || q.selectsNothing()) return results;
     Waiting waiting(store.searchesWaiting());
     std::lock_guard lock(store.mutex());
     sqlite3* db = store.connection();
@@ -142,6 +144,26 @@ Results Concordance::Impl::find(const std::string& query, Order order, bool reve
         if (isDamage(e.code)) store.rebuildDamaged();
     }
     return results;
+}
+
+Streamed Concordance::each(const std::string& query, Order order, bool reverse, long limit,
+                           const std::function<bool(const Hit&)>& onHit) const {
+    Streamed streamed;
+    const Query q = parseQuery(query);
+    streamed.queryError = q.error;
+    if (!q.error.empty() || q.selectsNothing()) return streamed;
+    Store& store = impl_->store;
+    Waiting waiting(store.searchesWaiting());
+    std::lock_guard lock(store.mutex());
+    sqlite3* db = store.connection();
+    if (!db) return streamed;
+    try {
+        streamed.hits = streamHits(db, q, order, reverse, limit, onHit);
+    } catch (const DatabaseError& e) {
+        streamed.error = e.message;
+        if (isDamage(e.code)) store.rebuildDamaged();
+    }
+    return streamed;
 }
 
 std::uint64_t Concordance::countInBackground(const std::string& query) { return impl_->counter.ask(query); }

@@ -1,0 +1,55 @@
+// Every match of a query handed on one hit at a time, in order.
+#include "search/HitStream.h"
+
+#include "search/Lookup.h"
+#include "search/Schema.h"
+#include "search/SqlFunctions.h"
+
+namespace search {
+
+const char* const kHitColumns = "e.id, c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
+                                "e.bytes, e.dcount, e.tbytes";
+
+void readHit(const Statement& s, Hit& hit) {
+    hit.place = placeOfRow(s.integer(0)).place;
+    hit.catalogPath = s.text(1);
+    hit.catalogTitle = s.text(2);
+    hit.owner = s.text(3);
+    hit.file = s.text(4);
+    hit.title = s.text(5);
+    hit.keywords = s.text(6);
+    hit.date = s.text(7);
+    hit.downloads = s.text(8);
+    hit.bytes = s.text(9);
+    hit.downloadCount = s.integer(10);
+    hit.totalBytes = s.integer(11);
+}
+
+long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long limit,
+                const std::function<bool(const Hit&)>& onHit) {
+    if (limit == 0) return 0;
+    Sql sql = matching(db, q, holdsDeadRows(db), limit >= 0 ? Reading::First : Reading::Every);
+    sql.needsEntry = true;
+    // The same order as the lookup's of every match: ties in id order.
+    std::string orderText;
+    if (order == Order::Relevance && sql.fullText)
+        orderText = std::string(kRankSql) + (reverse ? " DESC, words.rowid DESC" : ", words.rowid");
+    else
+        orderText = orderBy(order, reverse, sql.id());
+    std::string text = std::string("SELECT ") + kHitColumns +
+                       sql.from(" JOIN catalogs c ON c.id = " + catalogOfRowSql("e.id")) + " ORDER BY " + orderText;
+    if (limit >= 0) text += " LIMIT ?";
+    Statement s(db, text.c_str());
+    const int next = sql.bind(s, sql.match);
+    if (limit >= 0) s.bind(next, static_cast<long long>(limit));
+    long passed = 0;
+    Hit hit;
+    while (s.step()) {
+        readHit(s, hit);
+        ++passed;
+        if (!onHit(hit)) break;
+    }
+    return passed;
+}
+
+}  // namespace search
