@@ -25,6 +25,23 @@ void readHit(const Statement& s, Hit& hit) {
     hit.totalBytes = s.integer(11);
 }
 
+namespace {
+
+struct TempStoreOnDisk {
+    sqlite3* db;
+    bool changed;
+    TempStoreOnDisk(sqlite3* d, bool change) : db(d), changed(change) {
+        if (changed) execute(db, "PRAGMA temp_store=FILE");
+    }
+    ~TempStoreOnDisk() {
+        if (changed) sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    }
+    TempStoreOnDisk(const TempStoreOnDisk&) = delete;
+    TempStoreOnDisk& operator=(const TempStoreOnDisk&) = delete;
+};
+
+}  // namespace
+
 long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long limit,
                 const std::function<bool(const Hit&)>& onHit) {
     if (limit == 0) return 0;
@@ -39,6 +56,13 @@ long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long lim
     std::string text = std::string("SELECT ") + kHitColumns +
                        sql.from(" JOIN catalogs c ON c.id = " + catalogOfRowSql("e.id")) + " ORDER BY " + orderText;
     if (limit >= 0) text += " LIMIT ?";
+    // The index keeps its temporary data in memory, and SQLite sorts in
+    // memory then, however many rows: the sort of every match spills to a
+    // file instead, so that its memory stays that of the database's cache.
+    // (The connection's temporary tables go with the change; they are made
+    // again where they are needed.)
+    const bool sorts = order != Order::Relevance || sql.fullText;
+    TempStoreOnDisk onDisk(db, sorts && limit < 0);
     Statement s(db, text.c_str());
     const int next = sql.bind(s, sql.match);
     if (limit >= 0) s.bind(next, static_cast<long long>(limit));
