@@ -17,6 +17,24 @@ namespace {
 
 constexpr long kRanked = 3000;
 
+// One read of the database for all the statements of a search: each would
+// take and leave the database's read locks of its own otherwise, the hits'
+// reads once a hit. And the count and the hits then see the same commit.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(sqlite3* db) : db_(sqlite3_get_autocommit(db) ? db : nullptr) {
+        if (db_) execute(db_, "BEGIN");
+    }
+    ~ReadSnapshot() {
+        if (db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 // The ids of the first `limit` matches by relevance (limit < 0: all), and
 // their counts when there are no more than kRanked: those come from the one
 // pass that ranks them all. Of more matches the first kRanked in catalog
@@ -116,6 +134,7 @@ bool holdsDeadRows(sqlite3* db) { return pragmaValue(db, "SELECT EXISTS(SELECT 1
 
 void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, bool countEvery,
             Results& results) {
+    const ReadSnapshot snapshot(db);
     // Ranked by relevance, only the first matches are read unless every one
     // is asked for or counted.
     const bool firstOnly = !countEvery && limit >= 0 && order == Order::Relevance;
