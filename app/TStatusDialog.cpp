@@ -9,6 +9,8 @@ TStatusDialog::TStatusDialog(TWindowsObject* parent, const char* resourceName)
 
 void TStatusDialog::SetupWindow() {
     TDialog::SetupWindow();
+    // The box has no caption bar; the caption is what a screen reader names it by.
+    SetCaption(IsModal ? "About Quorvane Catalog" : "Quorvane Catalog");
     centreOnScreen(HWindow);
 }
 

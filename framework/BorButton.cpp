@@ -9,6 +9,7 @@ BorButton::BorButton(QWidget* parent, int id, const QString& text, bool picture,
     if (picture_) {
         setFlat(true);
         setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(text);   // what the picture shows
     } else if (id_ == 1) {
         setText(QStringLiteral("OK"));
     } else if (id_ == 2) {

@@ -83,6 +83,37 @@ QWidget* makeItem(const ControlTemplate& c, QWidget* parent, Element* item) {
     return w;
 }
 
+// Each field is named by its label, as a screen reader reads it: the label
+// that ends nearest on its left on the same line, else the one just above.
+void nameFieldsByLabels(const DialogTemplate& t, const std::vector<QWidget*>& made) {
+    auto middle = [](const ControlTemplate& c) { return c.y + c.cy / 2; };
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const ControlTemplate& field = t.controls[i];
+        if (!sameName(field.className, "EDIT")) continue;
+        QLabel* best = nullptr;
+        int bestGap = 0;
+        bool bestBeside = false;
+        for (std::size_t j = 0; j < t.controls.size(); ++j) {
+            const ControlTemplate& label = t.controls[j];
+            auto* shown = qobject_cast<QLabel*>(made[j]);
+            if (!shown || !sameName(label.className, "STATIC")) continue;
+            const bool beside = label.x + label.cx <= field.x + 2 && middle(label) >= field.y &&
+                                middle(label) <= field.y + field.cy;
+            const bool above = label.y + label.cy <= field.y + 2 && label.x < field.x + field.cx &&
+                               label.x + label.cx > field.x;
+            if (!beside && !above) continue;
+            const int gap = beside ? field.x - (label.x + label.cx) : field.y - (label.y + label.cy);
+            if (best && (bestBeside && !beside)) continue;
+            if (!best || (beside && !bestBeside) || gap < bestGap) {
+                best = shown;
+                bestGap = gap;
+                bestBeside = beside;
+            }
+        }
+        if (best) best->setBuddy(made[i]);
+    }
+}
+
 }  // namespace
 
 bool buildDialog(ElementState* state, TWindowsObject* object, const char* resourceName, bool modal) {
@@ -132,12 +163,7 @@ bool buildDialog(ElementState* state, TWindowsObject* object, const char* resour
     }
     state->widget = state->outer = w;
     w->setFont(templateFont(*t));
-    if (grey) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, QColor(192, 192, 192));
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    }
+    if (grey) paintGrey(w);
     state->text = t->caption ? t->caption : "";
     state->shown = displayText(state->text);
     w->setWindowTitle(state->shown);
@@ -154,6 +180,7 @@ bool buildDialog(ElementState* state, TWindowsObject* object, const char* resour
     }
     // Earlier controls stand above later ones, as in the template's order;
     // shades stay behind everything.
+    nameFieldsByLabels(*t, made);
     for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->raise();
     for (QWidget* iw : made)
         if (dynamic_cast<BorShade*>(iw)) iw->lower();

@@ -182,6 +182,9 @@ QIcon iconOf(HICON icon);
 void killTimers(ElementState* state);
 int screenWidth();
 int screenHeight();
+// Room for a window system's title bar and borders, in the layer's pixels,
+// for a window whose frame is not known yet.
+int decorationAllowance();
 void resetFonts();
 void resetHelp();
 void resetMessages();
@@ -226,6 +229,7 @@ int runModal(TWindowsObject* dialog);
 void registerDialogItems(ElementState* state);
 QWidget* parentWidgetOf(TWindowsObject* object);   // where a child of it lives
 void settle(QWidget* widget);   // laid out now, even while hidden
+void paintGrey(QWidget* widget);   // the light-grey stock brush, with black text on it
 void revealWhenVisible(ElementState& state);   // shown when its style says WS_VISIBLE
 // A control's widget in its parent's client area, where its attributes place it.
 void placeControl(ElementState& state, QWidget* widget, const TWindowAttr& attr);
@@ -235,5 +239,8 @@ void notifyParent(QWidget* control, WORD code);
 void buildMenu(ElementState* frame, const MenuTemplate& menu, int childMenuPos);
 void refreshChildMenu(ElementState* frame);
 void ensureWindowSystem();
+// The interfaces that assistive technologies read the layer's own widgets by.
+void installAccessibility();
+QPalette darkPalette();   // as a dark desktop theme gives it
 
 }  // namespace layer

@@ -27,18 +27,16 @@ const layer::CreationStep& ElementState::creationStepOf(TWindowsObject& object) 
 
 namespace layer {
 
-namespace {
-
-const QColor kDialogGrey(192, 192, 192);
-
+// The grey stays grey under any palette, so its text stays black: the
+// palette's own text colour may be white on a dark desktop.
 void paintGrey(QWidget* w) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, kDialogGrey);
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(96, 96, 96));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
-
-}  // namespace
 
 void settle(QWidget* w) {
     // Lay out now, even while hidden, so that sizes read right away are true.
@@ -121,8 +119,18 @@ void releaseWidgets(ElementState* state) {
     state->font = 0;
     if (state->kind == Kind::MdiChild && state->sub) {
         if (ElementState* frame = stateOf(state->parent); frame && frame->area) {
+            // The active child that goes hands the activation to the one
+            // below it, as multiple-document windows do; the area alone would
+            // take the first one made.
+            QMdiSubWindow* below = nullptr;
+            if (frame->activeChild == state->hwnd && !frame->destroying) {
+                const QList<QMdiSubWindow*> stack = frame->area->subWindowList(QMdiArea::StackingOrder);
+                for (auto it = stack.rbegin(); it != stack.rend() && !below; ++it)
+                    if (*it != state->sub && !(*it)->isHidden() && elementOfWidget(*it)) below = *it;
+            }
             if (frame->activeChild == state->hwnd) frame->activeChild = 0;
             frame->area->removeSubWindow(state->sub);
+            if (below) activateChild(below);
         }
     }
     if (state->outer) {

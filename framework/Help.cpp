@@ -59,6 +59,10 @@ HelpViewer* openViewer(HWND owner) {
         viewer()->windowHandle()->setTransientParent(modal->windowHandle());
     }
     if (!viewer()->isVisible()) {
+        // Never larger than the screen less room for its title bar.
+        const int decoration = decorationAllowance();
+        const QSize most(std::max(200, screenWidth() - decoration / 4), std::max(150, screenHeight() - decoration));
+        viewer()->resize(viewer()->size().boundedTo(most));
         QRect over(0, 0, screenWidth(), screenHeight());
         if (Element* e = find(owner); e && e->outer) over = e->outer->window()->frameGeometry();
         QSize size = viewer()->size();

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -18,7 +19,7 @@ const char* const kHelpOnHelp =
     "<p><b>Contents</b> goes back to the first page of the help file. "
     "<b>Back</b> goes back to the page shown before.</p>"
     "<p>Use the scroll bar, the arrow keys or Page Up and Page Down to read a long page. "
-    "Close the help window when you are done; the program goes on as before.</p>"
+    "Close the help window (Escape) when you are done; the program goes on as before.</p>"
     "</body></html>";
 
 }  // namespace
@@ -80,3 +81,11 @@ QString HelpViewer::topic() const { return browser_->source().fragment(); }
 int HelpViewer::scrolled() const { return browser_->verticalScrollBar()->value(); }
 
 bool HelpViewer::textHasFocus() const { return focusWidget() == browser_; }
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

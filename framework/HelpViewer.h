@@ -18,6 +18,9 @@ public:
     int scrolled() const;    // how far down the page is scrolled, in pixels
     bool textHasFocus() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;   // Escape closes it
+
 private:
     QTextBrowser* browser_;
     QString path_;

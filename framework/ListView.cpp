@@ -1,4 +1,6 @@
 #include "ListView.h"
+#include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include "Element.h"
 #include "LineModel.h"
+#include "ListAccessible.h"
 
 namespace {
 
@@ -186,6 +189,9 @@ void ListView::initViewItemOption(QStyleOptionViewItem* option) const {
         const int size = style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, this);
         option->decorationSize = QSize(size, size);
     }
+    // The caret's line shows its focus rectangle however the focus came,
+    // as a list box draws it, not only after the Tab key.
+    option->state |= QStyle::State_KeyboardFocusChange;
     option->decorationPosition = QStyleOptionViewItem::Left;
     option->viewItemPosition = QStyleOptionViewItem::OnlyOne;
 }
@@ -200,9 +206,9 @@ void ListView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
 
     const auto [first, last] = rowsCrossing(event->rect().top(), event->rect().bottom());
-    const QModelIndex current = currentIndex();
     const QItemSelectionModel* selections = selectionModel();
-    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const bool focus = hasFocus() || viewport()->hasFocus();
+    const int caret = focus ? caretRow() : -1;
     const QStyle::State state = option.state;
     const bool enabled = (state & QStyle::State_Enabled) != 0;
     for (int row = first; row <= last; ++row) {
@@ -211,7 +217,7 @@ void ListView::paintEvent(QPaintEvent* event) {
         option.state = state;
         if (selections && selections->isSelected(index)) option.state |= QStyle::State_Selected;
         if (enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
-        if (focus && current == index) option.state |= QStyle::State_HasFocus;
+        if (row == caret) option.state |= QStyle::State_HasFocus;
         delegate->paint(&painter, option, index);
     }
 }
@@ -302,6 +308,79 @@ void ListView::focusInEvent(QFocusEvent* event) {
     bool hadCurrent = currentIndex().isValid();
     QAbstractItemView::focusInEvent(event);
     if (!hadCurrent && selectedRow() < 0) selectionModel()->clearCurrentIndex();
+}
+
+int ListView::caretRow() const {
+    if (model_->rowCount() == 0) return -1;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : 0;
+}
+
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (ListAccessible::listening() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        ListAccessible::notify(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void ListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (ListAccessible::listening()) {
+        auto tell = [this](const QItemSelection& lines, QAccessible::Event type) {
+            for (const QModelIndex& index : lines.indexes()) {
+                QAccessibleEvent event(this, type);
+                event.setChild(index.row());
+                ListAccessible::notify(&event);
+            }
+        };
+        tell(deselected, QAccessible::SelectionRemove);
+        tell(selected, QAccessible::SelectionAdd);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+bool ListView::typedLineMatches(int row, const QString& typed) const {
+    const std::optional<std::string_view> bytes = model_->line(row);
+    if (!bytes) return false;
+    std::string_view line = *bytes;
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return false;
+    line.remove_prefix(start);
+    // Most lines differ from the letters in their first byte.
+    const QChar first = typed.front();
+    if (first.unicode() < 0x80 && static_cast<unsigned char>(line.front()) < 0x80 &&
+        QChar(line.front()).toCaseFolded() != first.toCaseFolded())
+        return false;
+    return layer::displayText(line).startsWith(typed, Qt::CaseInsensitive);
+}
+
+void ListView::keyboardSearch(const QString& search) {
+    if (search.isEmpty()) return;
+    if (model_->hasPending()) {
+        mergeNow();
+        executeDelayedItemsLayout();
+    }
+    const int count = model_->rowCount();
+    if (count == 0) return;
+    const DWORD now = GetTickCount();
+    if (now - lastTyped_ > DWORD(QApplication::keyboardInputInterval())) typed_.clear();
+    lastTyped_ = now;
+    typed_ += search;
+    // The same letter again goes on to the next line that begins with it;
+    // more letters look further along the line the caret stands on.
+    QString wanted = typed_;
+    if (wanted.size() > 1 && wanted.count(wanted.front()) == wanted.size()) wanted = wanted.left(1);
+    const QModelIndex current = currentIndex();
+    int from = current.isValid() ? current.row() : 0;
+    if (current.isValid() && wanted.size() == 1) ++from;
+    for (int i = 0; i < count; ++i) {
+        const int row = (from + i) % count;
+        if (typedLineMatches(row, wanted)) {
+            selectRow(row);
+            return;
+        }
+    }
 }
 
 void ListView::resizeEvent(QResizeEvent* event) {

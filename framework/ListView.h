@@ -12,6 +12,7 @@ class LineModel;
 // stored: a list of any length is laid out at once, and nothing is done for
 // each line but those painted. The vertical bar scrolls a line at a time.
 class ListView : public QAbstractItemView {
+    Q_OBJECT
 public:
     ListView(QWidget* parent, bool sorted, bool horizontalBar, bool verticalBar);
     LineModel* lines() const { return model_; }
@@ -29,6 +30,9 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
+    // Letters typed in a row pick the next line that begins with them, the
+    // blanks a line begins with not counted.
+    void keyboardSearch(const QString& search) override;
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -47,6 +51,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     int rowHeight() const;
@@ -55,9 +61,15 @@ private:
     // bottom cross; none when the first is after the last.
     std::pair<int, int> rowsCrossing(int top, int bottom) const;
     int rowAtHeight(int y) const;   // the line at y in the viewport, or -1
+    // The line the keys act on next: the current one, or the first when none
+    // is (the first arrow key picks it); -1 in an empty list.
+    int caretRow() const;
+    bool typedLineMatches(int row, const QString& typed) const;
 
     LineModel* model_;
     int extent_ = 0;
     bool horizontalBar_;
     bool mergeScheduled_ = false;
+    QString typed_;           // the letters typed in a row
+    unsigned lastTyped_ = 0;  // the tick count of the last one
 };

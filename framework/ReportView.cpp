@@ -2,7 +2,9 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include "Element.h"
 
 namespace {
@@ -126,4 +128,20 @@ void ReportView::focusInEvent(QFocusEvent* event) {
     bool hadCurrent = currentIndex().isValid();
     QTreeView::focusInEvent(event);
     if (!hadCurrent && selectedRow() < 0) selectionModel()->clearCurrentIndex();
+}
+
+void ReportView::initViewItemOption(QStyleOptionViewItem* option) const {
+    QTreeView::initViewItemOption(option);
+    option->state |= QStyle::State_KeyboardFocusChange;
+}
+
+void ReportView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    if (index.row() != 0 || currentIndex().isValid() || !(hasFocus() || viewport()->hasFocus())) return;
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(option);
+    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    focus.rect = QRect(0, option.rect.top(), viewport()->width(), option.rect.height());
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, this);
 }

@@ -27,6 +27,11 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // The caret's row shows its focus rectangle however the focus came; with
+    // the focus and no current row, on the first row, which the first arrow
+    // key picks.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
     QStandardItemModel* model_;

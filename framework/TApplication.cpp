@@ -53,6 +53,9 @@ void InitWindowSystem(int argc, char** argv) {
     auto* app = new QApplication(storedArgc, storedArgv);
     app->setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // A desktop whose theme Qt cannot read may still ask for a dark palette.
+    if (qgetenv("MORLEVIX_PALETTE") == "dark") QApplication::setPalette(layer::darkPalette());
+    layer::installAccessibility();
     layer::installDispatcher();
 }
 
@@ -64,6 +67,35 @@ std::vector<std::string> ProgramArguments() {
 
 namespace layer {
 void ensureWindowSystem() { InitWindowSystem(0, nullptr); }
+
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(53, 53, 53), base(35, 35, 35), text(240, 240, 240), muted(128, 128, 128);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    p.setColor(QPalette::ToolTipBase, QColor(25, 25, 25));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, QColor(255, 90, 90));
+    p.setColor(QPalette::Light, QColor(90, 90, 90));
+    p.setColor(QPalette::Midlight, QColor(70, 70, 70));
+    p.setColor(QPalette::Mid, QColor(45, 45, 45));
+    p.setColor(QPalette::Dark, QColor(25, 25, 25));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(110, 180, 255));
+    p.setColor(QPalette::LinkVisited, QColor(190, 150, 255));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, muted);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(80, 80, 80));
+    return p;
+}
 }
 
 TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE, const char*, int cmdShow)

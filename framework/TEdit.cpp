@@ -9,8 +9,10 @@ namespace {
 QLineEdit* editOf(TEdit* edit) { return qobject_cast<QLineEdit*>(widgetOf(edit->HWindow)); }
 
 bool buildEdit(ElementState& state, TWindowsObject& object, bool) {
-    const TWindowAttr& attr = static_cast<TEdit&>(object).Attr;
+    auto& self = static_cast<TEdit&>(object);
+    const TWindowAttr& attr = self.Attr;
     auto* edit = new QLineEdit(parentWidgetOf(object.Parent));
+    edit->setAccessibleName(displayText(self.AccessibleName()));
     edit->setFrame((attr.Style & WS_BORDER) != 0);
     edit->setText(displayText(attr.Title));
     placeControl(state, edit, attr);
@@ -49,4 +51,9 @@ void TEdit::SetText(const char* text) {
 
 void TEdit::SelectAll() {
     if (QLineEdit* edit = editOf(this)) edit->selectAll();
+}
+
+void TEdit::SetAccessibleName(const char* name) {
+    accessibleName_ = name ? name : "";
+    if (QLineEdit* edit = editOf(this)) edit->setAccessibleName(displayText(accessibleName_));
 }

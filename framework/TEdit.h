@@ -17,7 +17,11 @@ public:
     std::string GetText();                 // "" without an element
     void SetText(const char* text);
     void SelectAll();
+    // What a screen reader calls the field, for one without a label beside it.
+    void SetAccessibleName(const char* name);
+    const std::string& AccessibleName() const { return accessibleName_; }
 
 private:
     const layer::CreationStep& creationStep() override;
+    std::string accessibleName_;
 };

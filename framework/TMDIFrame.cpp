@@ -32,9 +32,12 @@ bool buildFrame(ElementState& state, TWindowsObject& object, bool) {
     client->kind = Kind::Client;
     client->widget = client->outer = area;
     state.items.push_back(std::move(client));
+    // The window system's frame is not known yet: its title bar must find
+    // room on the screen too, at any scale.
+    const int decoration = decorationAllowance();
     int sw = screenWidth(), sh = screenHeight();
-    int fw = std::min(sw, std::max(640, sw * 8 / 10));
-    int fh = std::min(sh, std::max(480, sh * 8 / 10));
+    int fw = std::min(sw - decoration / 4, std::max(640, sw * 8 / 10));
+    int fh = std::min(sh - decoration, std::max(480, sh * 8 / 10));
     if (attr.W > 0) fw = attr.W;
     if (attr.H > 0) fh = attr.H;
     // The sizes are the outer frame's.

@@ -83,6 +83,15 @@ bool buildMdiChild(ElementState& state, TWindowsObject& object, bool) {
     if (attr.Y >= 0) g.moveTop(attr.Y);
     if (attr.W > 0) g.setWidth(attr.W);
     if (attr.H > 0) g.setHeight(attr.H);
+    // Inside the client area, moved back towards its corner first and made
+    // smaller only when it cannot fit otherwise.
+    QSize view = area->viewport()->size();
+    if (view.width() >= 100 && view.height() >= 100) {
+        g.setWidth(std::min(g.width(), view.width()));
+        g.setHeight(std::min(g.height(), view.height()));
+        g.moveLeft(std::max(0, std::min(g.left(), view.width() - g.width())));
+        g.moveTop(std::max(0, std::min(g.top(), view.height() - g.height())));
+    }
     sub->setGeometry(g);
     settle(sub);
     return true;

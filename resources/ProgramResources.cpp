@@ -25,7 +25,7 @@ const ResourceTable& programResources()
         "STATUSDIALOG", 59, 23, 154, 116, WS_POPUP | WS_BORDER | WS_SYSMENU | DS_SETFONT,
         "bordlg", 10, "Arial", "",
         {
-            {"BorBtn", "", 100, 51, 2, 50, 50, BBS_BITMAP},
+            {"BorBtn", "Quorvane Catalog", 100, 51, 2, 50, 50, BBS_BITMAP},
             {"STATIC", "Quorvane Catalog viewer\nReads catalogs, never edits them", 200,
              6, 59, 141, 24, SS_CENTER | WS_GROUP},
             {"BorShade", "", 102, 3, 53, 147, 37, BSS_RGROUP},
@@ -71,7 +71,7 @@ const ResourceTable& programResources()
             {"BorBtn", "Button", 1, 82, 58, 36, 24, WS_TABSTOP},
             {"STATIC", "", 9011, 39, 12, 156, 31, SS_LEFT},
             {"BorShade", "", 101, 2, 6, 196, 42, BSS_RGROUP},
-            {"BorBtn", "Button", 901, 5, 7, 23, 31, BBS_BITMAP},
+            {"BorBtn", "", 901, 5, 7, 23, 31, BBS_BITMAP},
         }};
 
     static const MenuTemplate mainMenu{

@@ -37,6 +37,7 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
         Attr.H = area.bottom * 8 / 10;
     }
     query = new TFindQuery(this, queryId, kMargin, kMargin, 200, kQueryHeight);
+    query->SetAccessibleName("Words to find");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
     results->AddColumn("Title", 300);
