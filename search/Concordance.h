@@ -102,8 +102,9 @@ public:
     Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                  long limit = 500) const;
 
-    // The hits of find(query, order, reverse, limit), passed to onHit one at
-    // a time as they are read, until it returns false: memory does not grow
+    // The hits of find(query, order, reverse, -1), the first limit of them
+    // (negative: all), passed to onHit one at a time as they are read, until
+    // it returns false: memory does not grow
     // with the number of matches. By relevance or a column the matches are
     // sorted first (by the database, not here); a query of filters only
     // streams from its first hit on. onHit runs while the concordance is
