@@ -10,17 +10,19 @@ namespace search {
 const char* const kHitColumns = "e.id, c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
                                 "e.bytes, e.dcount, e.tbytes";
 
+// Texts are assigned into the hit's own strings, which keep their room
+// from one row to the next.
 void readHit(const Statement& s, Hit& hit) {
     hit.place = placeOfRow(s.integer(0)).place;
-    hit.catalogPath = s.text(1);
-    hit.catalogTitle = s.text(2);
-    hit.owner = s.text(3);
-    hit.file = s.text(4);
-    hit.title = s.text(5);
-    hit.keywords = s.text(6);
-    hit.date = s.text(7);
-    hit.downloads = s.text(8);
-    hit.bytes = s.text(9);
+    hit.catalogPath.assign(s.view(1));
+    hit.catalogTitle.assign(s.view(2));
+    hit.owner.assign(s.view(3));
+    hit.file.assign(s.view(4));
+    hit.title.assign(s.view(5));
+    hit.keywords.assign(s.view(6));
+    hit.date.assign(s.view(7));
+    hit.downloads.assign(s.view(8));
+    hit.bytes.assign(s.view(9));
     hit.downloadCount = s.integer(10);
     hit.totalBytes = s.integer(11);
 }
@@ -31,10 +33,10 @@ struct TempStoreOnDisk {
     sqlite3* db;
     bool changed;
     TempStoreOnDisk(sqlite3* d, bool change) : db(d), changed(change) {
-        if (changed) execute(db, "PRAGMA temp_store=FILE");
+        if (changed) execute(db, "PRAGMA temp_store=FILE; PRAGMA threads=4");
     }
     ~TempStoreOnDisk() {
-        if (changed) sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+        if (changed) sqlite3_exec(db, "PRAGMA temp_store=MEMORY; PRAGMA threads=0", nullptr, nullptr, nullptr);
     }
     TempStoreOnDisk(const TempStoreOnDisk&) = delete;
     TempStoreOnDisk& operator=(const TempStoreOnDisk&) = delete;
