@@ -29,17 +29,31 @@ void readHit(const Statement& s, Hit& hit) {
 
 namespace {
 
-struct TempStoreOnDisk {
-    sqlite3* db;
-    bool changed;
-    TempStoreOnDisk(sqlite3* d, bool change) : db(d), changed(change) {
-        if (changed) execute(db, "PRAGMA temp_store=FILE; PRAGMA threads=4");
+// For the sort of every match: its temporary data in a file, not in memory
+// as the index keeps it otherwise (SQLite then sorts every row in memory,
+// however many); four threads to sort; and the pieces each sorts in memory
+// (the size of the page cache) smaller, so that the four stay within what
+// one took. Undone at its end. The change drops the connection's temporary
+// tables; they are made again where they are needed.
+class SortOnDisk {
+public:
+    SortOnDisk(sqlite3* db, bool change) : db_(change ? db : nullptr) {
+        if (!db_) return;
+        cacheSize_ = pragmaValue(db_, "PRAGMA cache_size");
+        execute(db_, "PRAGMA temp_store=FILE; PRAGMA threads=4; PRAGMA cache_size=-8192");
     }
-    ~TempStoreOnDisk() {
-        if (changed) sqlite3_exec(db, "PRAGMA temp_store=MEMORY; PRAGMA threads=0", nullptr, nullptr, nullptr);
+    ~SortOnDisk() {
+        if (!db_) return;
+        const std::string undo =
+            "PRAGMA temp_store=MEMORY; PRAGMA threads=0; PRAGMA cache_size=" + std::to_string(cacheSize_);
+        sqlite3_exec(db_, undo.c_str(), nullptr, nullptr, nullptr);
     }
-    TempStoreOnDisk(const TempStoreOnDisk&) = delete;
-    TempStoreOnDisk& operator=(const TempStoreOnDisk&) = delete;
+    SortOnDisk(const SortOnDisk&) = delete;
+    SortOnDisk& operator=(const SortOnDisk&) = delete;
+
+private:
+    sqlite3* db_;
+    long long cacheSize_ = 0;
 };
 
 }  // namespace
@@ -58,13 +72,8 @@ long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long lim
     std::string text = std::string("SELECT ") + kHitColumns +
                        sql.from(" JOIN catalogs c ON c.id = " + catalogOfRowSql("e.id")) + " ORDER BY " + orderText;
     if (limit >= 0) text += " LIMIT ?";
-    // The index keeps its temporary data in memory, and SQLite sorts in
-    // memory then, however many rows: the sort of every match spills to a
-    // file instead, so that its memory stays that of the database's cache.
-    // (The connection's temporary tables go with the change; they are made
-    // again where they are needed.)
     const bool sorts = order != Order::Relevance || sql.fullText;
-    TempStoreOnDisk onDisk(db, sorts && limit < 0);
+    const SortOnDisk onDisk(db, sorts && limit < 0);
     Statement s(db, text.c_str());
     const int next = sql.bind(s, sql.match);
     if (limit >= 0) s.bind(next, static_cast<long long>(limit));
