@@ -26,7 +26,7 @@ SAMPLES ?= samples
 run: build
 	@mkdir -p $(BUILD)/demo-config
 	@printf '[General]\nCatDir=%s/%s/\n' "$(CURDIR)" "$(patsubst %/,%,$(SAMPLES))" > $(BUILD)/demo-config/morlevix.ini
-	XDG_CONFIG_HOME=$(CURDIR)/$(BUILD)/demo-config $(BUILD)/app/morlevix
+	XDG_CONFIG_HOME=$(CURDIR)/$(BUILD)/demo-config XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/demo-cache $(BUILD)/app/morlevix
 
 # A Debian package of the program: $(BUILD)/morlevix_<version>_<arch>.deb,
 # to install with `apt install ./$(BUILD)/morlevix_*.deb`.

@@ -187,13 +187,20 @@ void compareIndexFromNothing(double indexMs, double parseMs, const std::string& 
     }
 }
 
-void printDatabaseSize(const std::string& cache, long long catalogBytes) {
-    long long dbBytes = 0;
-    for (const char* suffix : {"", "-wal"}) {
-        std::error_code ec;
-        const auto n = fs::file_size(cache + "/search.sqlite" + suffix, ec);
-        if (!ec) dbBytes += static_cast<long long>(n);
+// The bytes of the folders' databases in the cache and their logs; 0 when there are none.
+long long databaseBytes(const std::string& cache) {
+    long long bytes = 0;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(cache, ec)) {
+        const std::string name = item.path().filename().string();
+        const bool database = name.size() > 7 && (name.ends_with(".sqlite") || name.ends_with(".sqlite-wal"));
+        if (name.rfind("folder-", 0) == 0 && database) bytes += static_cast<long long>(item.file_size(ec));
     }
+    return bytes;
+}
+
+void printDatabaseSize(const std::string& cache, long long catalogBytes) {
+    const long long dbBytes = databaseBytes(cache);
     std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
                 static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(catalogBytes),
                 dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
@@ -269,7 +276,7 @@ int main(int argc, char** argv) {
     std::printf("%-58s %10.1f ms\n", "parser: every catalog built", parseMs);
 
     const std::string cache = keptCache.empty() ? scratch + "/cache" : fs::absolute(keptCache).string();
-    const bool fromNothing = !fs::exists(cache + "/search.sqlite");
+    const bool fromNothing = databaseBytes(cache) == 0;
     double indexMs;
     if (buildOnly) {
         const std::string fresh = scratch + "/build-cache";

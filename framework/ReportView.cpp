@@ -93,6 +93,10 @@ std::string ReportView::columnTitle(int column) const {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
+void ReportView::setColumnToolTip(int column, const std::string& text) {
+    if (QStandardItem* item = model_->horizontalHeaderItem(column)) item->setToolTip(QString::fromUtf8(text.c_str()));
+}
+
 int ReportView::selectedRow() const {
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();

@@ -20,6 +20,7 @@ public:
     int columnCount() const;
     std::string cell(int row, int column) const;   // UTF-8 as shown
     std::string columnTitle(int column) const;
+    void setColumnToolTip(int column, const std::string& text);
     int selectedRow() const;
     void selectRow(int row);   // -1 clears
     void showSortColumn(int column, bool descending);   // -1: none

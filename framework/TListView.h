@@ -16,7 +16,8 @@ public:
     const char* GetClassName() override;   // "SysListView32"
 
     // Columns are given before the element is made; width 0: the view's own.
-    void AddColumn(const char* title, int width);
+    // A tooltip, when given, tells what the column's cells mean.
+    void AddColumn(const char* title, int width, const char* toolTip = nullptr);
 
     // Replaces every row at once; the selection goes.
     void SetRows(const std::vector<std::vector<std::string>>& rows);
@@ -35,5 +36,6 @@ private:
     const layer::CreationStep& creationStep() override;
     std::vector<std::string> titles_;
     std::vector<int> widths_;
+    std::vector<std::string> toolTips_;
     int clicked_ = -1;
 };

@@ -1,9 +1,14 @@
 // Every match of a query handed on one hit at a time, in order.
 #include "search/HitStream.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "search/Lookup.h"
+#include "search/OwnFiles.h"
 #include "search/Schema.h"
 #include "search/SqlFunctions.h"
+#include "search/Transaction.h"
 
 namespace search {
 
@@ -61,6 +66,14 @@ private:
 long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long limit,
                 const std::function<bool(const Hit&)>& onHit) {
     if (limit == 0) return 0;
+    // Matched by the words table unless no word is asked for (filters, file: texts).
+    const bool fullText = std::any_of(q.terms.begin(), q.terms.end(), [](const Query::Term& t) {
+        return !t.negated && t.field != Query::Term::Field::File;
+    });
+    const bool sorts = order != Order::Relevance || fullText;
+    // Before the snapshot: the temporary storage cannot change inside one.
+    const SortOnDisk onDisk(db, sorts && limit < 0);
+    Transaction reading(db, Transaction::forReading);
     Sql sql = matching(db, q, holdsDeadRows(db), limit >= 0 ? Reading::First : Reading::Every);
     sql.needsEntry = true;
     // The same order as the lookup's of every match: ties in id order.
@@ -72,18 +85,32 @@ long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long lim
     std::string text = std::string("SELECT ") + kHitColumns +
                        sql.from(" JOIN catalogs c ON c.id = " + catalogOfRowSql("e.id")) + " ORDER BY " + orderText;
     if (limit >= 0) text += " LIMIT ?";
-    const bool sorts = order != Order::Relevance || sql.fullText;
-    const SortOnDisk onDisk(db, sorts && limit < 0);
-    Statement s(db, text.c_str());
-    const int next = sql.bind(s, sql.match);
-    if (limit >= 0) s.bind(next, static_cast<long long>(limit));
     long passed = 0;
-    Hit hit;
-    while (s.step()) {
-        readHit(s, hit);
-        ++passed;
-        if (!onHit(hit)) break;
+    {
+        Statement s(db, text.c_str());
+        const int next = sql.bind(s, sql.match);
+        if (limit >= 0) s.bind(next, static_cast<long long>(limit));
+        // The user's own copies are looked up for a batch of hits at a time,
+        // the same hits filled anew for each batch.
+        std::vector<Hit> batch(kHitBatch);
+        std::size_t filled = 0;
+        bool going = true;
+        auto handOn = [&] {
+            if (filled < batch.size()) batch.resize(filled);
+            markOwnCopies(db, batch);
+            for (std::size_t i = 0; i < filled && going; ++i) {
+                ++passed;
+                going = onHit(batch[i]);
+            }
+            filled = 0;
+        };
+        while (going && s.step()) {
+            readHit(s, batch[filled++]);
+            if (filled == batch.size()) handOn();
+        }
+        if (going && filled > 0) handOn();
     }
+    reading.commit();
     return passed;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Every match of a query read as one statement and handed on one hit at a
-// time, in the order asked for: nothing is held but the hit at hand, so what
-// is printed of a word in every other entry needs no more memory than what
-// is printed of a rare one. And the columns a hit is read from, shared with
+// time, in the order asked for: nothing is held but a batch of kHitBatch
+// hits, so what is printed of a word in every other entry needs no more
+// memory than what is printed of a rare one. And the columns a hit is read from, shared with
 // the lookup of the first matches.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,10 @@
 #include "search/Statement.h"
 
 namespace search {
+
+// Hits held at a time: the user's own copies of their files are looked up
+// for so many at once.
+constexpr std::size_t kHitBatch = 256;
 
 // The columns of a hit, from the entry e and its catalog c, the entry's id first.
 extern const char* const kHitColumns;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/HitStream.h"
+#include "search/OwnFiles.h"
 #include "search/Schema.h"
 #include "search/SqlFunctions.h"
 #include "search/Statement.h"
@@ -16,24 +17,6 @@ namespace search {
 namespace {
 
 constexpr long kRanked = 3000;
-
-// One read of the database for all the statements of a search: each would
-// take and leave the database's read locks of its own otherwise, the hits'
-// reads once a hit. And the count and the hits then see the same commit.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(sqlite3* db) : db_(sqlite3_get_autocommit(db) ? db : nullptr) {
-        if (db_) execute(db_, "BEGIN");
-    }
-    ~ReadSnapshot() {
-        if (db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    ReadSnapshot(const ReadSnapshot&) = delete;
-    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
-private:
-    sqlite3* db_;
-};
 
 // The ids of the first `limit` matches by relevance (limit < 0: all), and
 // their counts when there are no more than kRanked: those come from the one
@@ -100,6 +83,8 @@ void countIds(const std::vector<long long>& ids, Results& results) {
     results.catalogs = static_cast<long>(catalogs.size());
 }
 
+}  // namespace
+
 void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) {
     const std::string text = std::string("SELECT ") + kHitColumns + " FROM entries e JOIN catalogs c ON c.id = " +
                              catalogOfRowSql("e.id") + " WHERE e.id = ?1";
@@ -111,12 +96,13 @@ void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) 
             Hit hit;
             readHit(row, hit);
             results.hits.push_back(std::move(hit));
+        } else {
+            // Every match has its row, in the snapshot the search reads.
+            throw DatabaseError{SQLITE_CORRUPT, "the entry of a match cannot be read"};
         }
         row.reset();
     }
 }
-
-}  // namespace
 
 MatchCount countAll(sqlite3* db, const Sql& sql) {
     const std::string text = std::string("SELECT count(*), catalogcount(") + sql.id() + ")" + sql.from();
@@ -134,7 +120,6 @@ bool holdsDeadRows(sqlite3* db) { return pragmaValue(db, "SELECT EXISTS(SELECT 1
 
 void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, bool countEvery,
             Results& results) {
-    const ReadSnapshot snapshot(db);
     // Ranked by relevance, only the first matches are read unless every one
     // is asked for or counted.
     const bool firstOnly = !countEvery && limit >= 0 && order == Order::Relevance;
@@ -165,6 +150,7 @@ void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, 
     if ((counted && results.total == 0) || limit == 0) return;
     if (!ranked && ids.empty()) ids = byColumn(db, sql, order, reverse, limit);
     readHits(db, ids, results);
+    markOwnCopies(db, results.hits);
 }
 
 

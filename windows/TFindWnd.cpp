@@ -17,13 +17,32 @@ constexpr search::Order kColumnOrder[] = {search::Order::Title, search::Order::F
                                           search::Order::Catalog, search::Order::Date,
                                           search::Order::Downloads, search::Order::Size};
 
+// The Yours column: how the entry stands among the user's own files.
+constexpr const char* kYoursTitle = "Yours";
+constexpr const char* kYoursTip =
+    "\u2713  you have this file: a file of this name and of the entry's total bytes\n"
+    "\u2260  you have a file of this name of another size (often another version)\n"
+    "blank  no file of this name in your files folders";
+
+std::string yoursMark(const search::Hit& hit) {
+    switch (hit.have) {
+    case search::Hit::Have::Same: return "\u2713";
+    case search::Hit::Have::OtherSize: return "\u2260";
+    case search::Hit::Have::None: break;
+    }
+    return {};
+}
+
 // The same entry of the same catalog, as the list shows it.
 bool sameHit(const search::Hit& a, const search::Hit& b) {
     return a.catalogPath == b.catalogPath && a.place == b.place && a.title == b.title && a.file == b.file;
 }
 
 bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameHit);
+    // A walk of the user's folders changes the marks alone.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const search::Hit& x, const search::Hit& y) {
+        return sameHit(x, y) && x.have == y.have;
+    });
 }
 
 }  // namespace
@@ -40,12 +59,13 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
     query->SetAccessibleName("Words to find");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
-    results->AddColumn("Title", 300);
+    results->AddColumn("Title", 280);
     results->AddColumn("File", 110);
-    results->AddColumn("Catalog", 190);
+    results->AddColumn("Catalog", 180);
     results->AddColumn("Date", 90);
     results->AddColumn("Downloads", 90);
-    results->AddColumn("Size", 0);
+    results->AddColumn("Size", 70);
+    results->AddColumn(kYoursTitle, 0, kYoursTip);
     Respond(WM_TIMER, &TFindWnd::WMTimer);
     Respond(ID_FIRST + queryId, &TFindWnd::QueryNotify);
     Respond(ID_FIRST + resultsId, &TFindWnd::ResultsNotify);
@@ -146,7 +166,7 @@ void TFindWnd::show(search::Results found) {
     std::vector<std::vector<std::string>> rows;
     rows.reserve(hits_.size());
     for (const search::Hit& hit : hits_)
-        rows.push_back({hit.title, hit.file, hit.catalogTitle, hit.date, hit.downloads, hit.bytes});
+        rows.push_back({hit.title, hit.file, hit.catalogTitle, hit.date, hit.downloads, hit.bytes, yoursMark(hit)});
     results->SetRows(rows);
 }
 

@@ -3,6 +3,10 @@
 // malformed filter; and no list of hits behind it.
 #include "SearchFixture.h"
 
+#include <set>
+
+#include "search/HitStream.h"
+
 namespace {
 
 using namespace searchtest;
@@ -33,8 +37,8 @@ class Streaming : public SearchFolder {
 protected:
     void SetUp() override {
         SearchFolder::SetUp();
-        putCatalog("ONE.CAT", "Zeta things", manyEntries(1, 60));
-        putCatalog("TWO.CAT", "Alpha things", manyEntries(2, 60));
+        putCatalog("ONE.CAT", "Zeta things", manyEntries(1, 300));
+        putCatalog("TWO.CAT", "Alpha things", manyEntries(2, 300));
         index_ = std::make_unique<search::Concordance>(cache_);
         index_->update(cats_);
     }
@@ -86,17 +90,18 @@ TEST_F(Streaming, HandsOnTheHitsOfEveryMatchInTheOrderAsked) {
     }
 }
 
-TEST_F(Streaming, HoldsOneHitAtATimeAndStopsWhenTold) {
-    // One hit object, filled anew for each row: nothing collects the hits.
-    std::vector<const Hit*> seen;
+TEST_F(Streaming, HoldsABatchOfHitsAtATimeAndStopsWhenTold) {
+    // The same few hit objects, filled anew batch after batch: nothing
+    // collects the hits.
+    std::set<const Hit*> seen;
     long rows = 0;
     index_->each("modem", Order::Date, false, -1, [&](const Hit& hit) {
-        if (seen.empty() || seen.back() != &hit) seen.push_back(&hit);
+        seen.insert(&hit);
         ++rows;
         return true;
     });
-    EXPECT_GT(rows, 50);
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_GT(rows, static_cast<long>(2 * search::kHitBatch));
+    EXPECT_LE(seen.size(), search::kHitBatch);
 
     for (const Order order : {Order::Relevance, Order::Title}) {
         long calls = 0;

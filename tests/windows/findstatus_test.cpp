@@ -40,6 +40,8 @@ TEST(FindStatusLine, SaysWhatTheConcordanceAndTheCountStandAt) {
     Facts noted = typed(2);
     noted.index.note = "The search index is kept in memory for this run.";
     noted.note = "The catalog window could not be opened";
+    Facts waiting = indexing(0, 0);
+    waiting.index.waiting = true;
     const struct {
         const char* what;
         Facts facts;
@@ -50,6 +52,7 @@ TEST(FindStatusLine, SaysWhatTheConcordanceAndTheCountStandAt) {
         {"indexing, not yet counted", indexing(0, 0), {}, "Indexing catalogs\u2026"},
         {"indexing", indexing(1234, 2000), {}, "Indexing 1 234 of 2 000 catalogs\u2026"},
         {"indexing one", indexing(0, 1), {}, "Indexing 0 of 1 catalog\u2026"},
+        {"waiting for another viewer", waiting, {}, "Waiting for another viewer's pass over this folder\u2026"},
         {"nothing typed", Facts{}, {}, "Type words to find them in every catalog"},
         {"one match", typed(1), {1, 1, true, "", ""}, "1 match in 1 catalog"},
         {"no match", typed(0), {0, 0, true, "", ""}, "0 matches in 0 catalogs"},
