@@ -198,15 +198,34 @@ Streamed Concordance::each(const std::string& query, Order order, bool reverse, 
     streamed.queryError = q.error;
     if (!q.error.empty() || q.selectsNothing()) return streamed;
     Store& store = impl_->store;
-    Waiting waiting(store.searchesWaiting());
-    std::lock_guard lock(store.mutex());
-    sqlite3* db = store.connection();
-    if (!db) return streamed;
-    try {
-        streamed.hits = streamHits(db, q, order, reverse, limit, onHit);
-    } catch (const DatabaseError& e) {
-        streamed.error = e.message;
-        if (isDamage(e.code)) store.rebuildDamaged();
+    // A damaged index found before the first hit went out is built anew and
+    // asked again, as find() does; after it, the hits out cannot be taken back.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            Waiting waiting(store.searchesWaiting());
+            std::lock_guard lock(store.mutex());
+            sqlite3* db = store.connection();
+            if (!db) return streamed;
+            try {
+                streamed.hits = streamHits(db, q, order, reverse, limit, [&](const Hit& hit) {
+                    ++streamed.hits;
+                    return onHit(hit);
+                });
+                streamed.error.clear();
+                return streamed;
+            } catch (const DatabaseError& e) {
+                streamed.error = e.message;
+                if (!isDamage(e.code)) return streamed;
+                store.rebuildDamaged();
+            }
+        }
+        const std::string folder = store.where().folder;
+        if (streamed.hits > 0 || attempt > 0 || folder.empty()) return streamed;
+        if (impl_->worker.busy()) {
+            impl_->worker.request(folder);
+            return streamed;
+        }
+        impl_->writer.pass(folder, true);
     }
     return streamed;
 }

@@ -82,8 +82,10 @@ long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long lim
         orderText = std::string(kRankSql) + (reverse ? " DESC, words.rowid DESC" : ", words.rowid");
     else
         orderText = orderBy(order, reverse, sql.id());
+    // A match without its entry or its catalog is kept, to be told as damage.
     std::string text = std::string("SELECT ") + kHitColumns +
-                       sql.from(" JOIN catalogs c ON c.id = " + catalogOfRowSql("e.id")) + " ORDER BY " + orderText;
+                       sql.from(" LEFT JOIN catalogs c ON c.id = " + catalogOfRowSql("e.id"), " LEFT JOIN") +
+                       " ORDER BY " + orderText;
     if (limit >= 0) text += " LIMIT ?";
     long passed = 0;
     {
@@ -105,6 +107,7 @@ long streamHits(sqlite3* db, const Query& q, Order order, bool reverse, long lim
             filled = 0;
         };
         while (going && s.step()) {
+            if (s.isNull(0) || s.isNull(1)) throw DatabaseError{SQLITE_CORRUPT, "the entry of a match cannot be read"};
             readHit(s, batch[filled++]);
             if (filled == batch.size()) handOn();
         }

@@ -3,6 +3,8 @@
 // malformed filter; and no list of hits behind it.
 #include "SearchFixture.h"
 
+#include <sqlite3.h>
+
 #include <set>
 
 #include "search/HitStream.h"
@@ -122,6 +124,20 @@ TEST_F(Streaming, AMalformedFilterRunsNothingAndSaysWhy) {
     const search::Results r = index_->find("modem after:1994-13");
     EXPECT_TRUE(r.hits.empty());
     EXPECT_EQ(r.queryError, "after:1994-13 is not a date: write yyyy, yyyy-mm or yyyy-mm-dd");
+}
+
+// A match whose entry row is gone is damage, not a hit to leave out: found
+// before the first hit went out, the index is built anew and every match
+// handed on from it.
+TEST_F(Streaming, AMatchWithoutItsEntryRebuildsTheIndexAndHandsOnEveryMatch) {
+    const std::vector<std::string> whole = streamed("modem", Order::Title, false);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(index_->databasePath().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM entries WHERE title LIKE 'Modem tool 1%'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(streamed("modem", Order::Title, false), whole);
+    EXPECT_NE(index_->status().note.find("set aside"), std::string::npos) << index_->status().note;
 }
 
 }  // namespace
