@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -201,10 +202,18 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
 // \t \n \r \\, so that a path holding one still names its file and a line
 // stays one entry.
 void addTsvField(std::string& out, const std::string& text) {
+    // One look-up a byte: most fields have nothing to escape.
+    static constexpr auto kEscaped = [] {
+        std::array<const char*, 256> escaped{};
+        escaped['\t'] = "\\t";
+        escaped['\n'] = "\\n";
+        escaped['\r'] = "\\r";
+        escaped['\\'] = "\\\\";
+        return escaped;
+    }();
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char* escaped = c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\\' ? "\\\\" : nullptr;
+        const char* escaped = kEscaped[static_cast<unsigned char>(text[i])];
         if (!escaped) continue;
         out.append(text, from, i - from);
         out += escaped;
