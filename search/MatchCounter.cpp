@@ -143,7 +143,7 @@ std::optional<MatchCount> MatchCounter::countNow(std::uint64_t ticket, const std
                                                  std::vector<sqlite3*>& conns, int& connGeneration) {
     MatchCount count;
     const Query q = parseQuery(text);
-    if (q.selectsNothing()) return count;
+    if (!q.error.empty() || q.selectsNothing()) return count;
     CountGuard guard{&newest_, ticket, nullptr};
     // The matches of the catalogs from first up to before end (-1: no bound).
     auto run = [&](sqlite3* on, long long first, long long end) -> std::optional<MatchCount> {
