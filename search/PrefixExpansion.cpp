@@ -25,8 +25,10 @@ constexpr long kMaxPrefixWords = 40;
 // little. With more words than this the prefix is asked for as it is. The
 // first letter of a new word after others begins some tens of thousands of
 // words of a million entries, a few of them with long lists: their pieces
-// cost a few milliseconds to list, the prefix as it is a hundred and more.
-constexpr long kMaxFirstPrefixWords = 60000;
+// cost a few milliseconds to list, the prefix as it is a hundred and more;
+// of five million entries a letter begins a hundred thousand and more, and
+// the prefix as it is takes more than a second, the pieces some tens of ms.
+constexpr long kMaxFirstPrefixWords = 250000;
 // A word's list is long from this many entries on.
 constexpr long long kLongListDocs = 1000;
 
