@@ -1,6 +1,8 @@
 #include "TFindWnd.h"
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include "TCatalogWnd.h"
 #include "TIdxWindow.h"
@@ -26,6 +28,28 @@ bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>&
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameHit);
 }
 
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What the Catalog column shows of each hit: its catalog's title, and
+// beside a title that two catalogs among the results share, the file name
+// that tells them apart.
+std::vector<std::string> catalogLabels(const std::vector<search::Hit>& hits) {
+    std::map<std::string, std::set<std::string>> pathsOfTitle;
+    for (const search::Hit& hit : hits) pathsOfTitle[hit.catalogTitle].insert(hit.catalogPath);
+    std::vector<std::string> labels;
+    labels.reserve(hits.size());
+    for (const search::Hit& hit : hits) {
+        if (pathsOfTitle[hit.catalogTitle].size() > 1)
+            labels.push_back(hit.catalogTitle + " (" + fileNameOf(hit.catalogPath) + ")");
+        else
+            labels.push_back(hit.catalogTitle);
+    }
+    return labels;
+}
+
 }  // namespace
 
 TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TIdxWindow* catalogs)
@@ -46,6 +70,9 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
     results->AddColumn("Date", 90);
     results->AddColumn("Downloads", 90);
     results->AddColumn("Size", 0);
+    results->SetColumnLook(catalogColumn, TListView::LookCutInMiddle);
+    results->SetColumnLook(downloadsColumn, TListView::LookNumber);
+    results->SetColumnLook(sizeColumn, TListView::LookNumber);
     Respond(WM_TIMER, &TFindWnd::WMTimer);
     Respond(ID_FIRST + queryId, &TFindWnd::QueryNotify);
     Respond(ID_FIRST + resultsId, &TFindWnd::ResultsNotify);
@@ -143,11 +170,16 @@ void TFindWnd::show(search::Results found) {
     }
     if (sameHits(found.hits, hits_)) return;   // the selection and the scrolling stay
     hits_ = std::move(found.hits);
-    std::vector<std::vector<std::string>> rows;
+    const std::vector<std::string> labels = catalogLabels(hits_);
+    std::vector<std::vector<std::string>> rows, tips;
     rows.reserve(hits_.size());
-    for (const search::Hit& hit : hits_)
-        rows.push_back({hit.title, hit.file, hit.catalogTitle, hit.date, hit.downloads, hit.bytes});
-    results->SetRows(rows);
+    tips.reserve(hits_.size());
+    for (std::size_t i = 0; i < hits_.size(); ++i) {
+        const search::Hit& hit = hits_[i];
+        rows.push_back({hit.title, hit.file, labels[i], hit.date, hit.downloads, hit.bytes});
+        tips.push_back({"", "", hit.catalogPath});
+    }
+    results->SetRows(rows, tips);
 }
 
 void TFindWnd::showStatus() {

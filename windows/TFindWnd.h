@@ -24,6 +24,10 @@ public:
     static constexpr int queryId = 8030;
     static constexpr int statusId = 8031;
     static constexpr int resultsId = 8032;
+    // The results' columns: Title, File, Catalog, Date, Downloads, Size.
+    static constexpr int catalogColumn = 2;
+    static constexpr int downloadsColumn = 4;
+    static constexpr int sizeColumn = 5;
     static constexpr UINT pollTimer = 1;
     static constexpr UINT pollMs = 150;
     static constexpr UINT countTimer = 2;

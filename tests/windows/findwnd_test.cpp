@@ -415,3 +415,58 @@ TEST_F(FindWndTest, TheListOfCatalogsAndTheSearchGiveEveryCatalogTheSameTitle) {
 }
 
 }  // namespace
+
+// The Catalog column tells two catalogs of one title apart, keeps the end of
+// a long title where generated titles differ, and gives the full path over
+// the cell; numbers keep to the right; no heading hides under the sort arrow.
+TEST_F(FindWndTest, TheColumnsTellCatalogsApartAndShowNumbersAsNumbers) {
+    write("COMMS.CAT", catalogText("Modems & Telecom", {entryOf("Modem init strings", "INIT.ZIP", "modem")}));
+    write("MODEMS.CAT", catalogText("Modems & Telecom", {entryOf("Modem tester", "MTEST.ZIP", "modem")}));
+    write("UTIL.CAT", catalogText("Utilities", {entryOf("Modem mouse", "MMOUSE.ZIP", "modem")}));
+    write("GEN0001.CAT", catalogText("Generated catalog of the shareware library, volume 0001",
+                                     {entryOf("Volume one", "V1.ZIP", "volume")}));
+    write("GEN0002.CAT", catalogText("Generated catalog of the shareware library, volume 0002",
+                                     {entryOf("Volume two", "V2.ZIP", "volume")}));
+    start();
+    openFind();
+    const HWND list = find->results->HWindow;
+    const std::string directory = frame->index->directory();
+
+    type("modem");
+    std::map<std::string, std::pair<std::string, std::string>> catalogOfFile;   // label, tooltip
+    for (int r = 0; r < find->results->GetCount(); ++r) {
+        const seams::ShownCell cell = seams::shownCell(list, r, TFindWnd::catalogColumn);
+        catalogOfFile[find->results->GetCell(r, 1)] = {find->results->GetCell(r, TFindWnd::catalogColumn), cell.toolTip};
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        {"INIT.ZIP", {"Modems & Telecom (COMMS.CAT)", directory + "COMMS.CAT"}},
+        {"MTEST.ZIP", {"Modems & Telecom (MODEMS.CAT)", directory + "MODEMS.CAT"}},
+        {"MMOUSE.ZIP", {"Utilities", directory + "UTIL.CAT"}},
+    };
+    EXPECT_EQ(catalogOfFile, expected);
+
+    // Too narrow for the whole title, the column still shows where they differ.
+    replaceQuery("volume");
+    ASSERT_EQ(find->results->GetCount(), 2);
+    seams::setColumnWidth(list, TFindWnd::catalogColumn, 150);
+    std::set<std::string> shown;
+    for (int r = 0; r < 2; ++r) {
+        const std::string text = seams::shownCell(list, r, TFindWnd::catalogColumn).text;
+        EXPECT_NE(text, find->results->GetCell(r, TFindWnd::catalogColumn)) << "not cut at all";
+        EXPECT_EQ(text.substr(text.size() - 4), find->results->GetCell(r, TFindWnd::catalogColumn).substr(
+                                                    find->results->GetCell(r, TFindWnd::catalogColumn).size() - 4));
+        shown.insert(text);
+    }
+    EXPECT_EQ(shown.size(), 2u) << *shown.begin();
+
+    const struct {
+        int column;
+        bool rightAligned;
+    } columns[] = {{0, false}, {1, false}, {TFindWnd::catalogColumn, false}, {3, false},
+                   {TFindWnd::downloadsColumn, true}, {TFindWnd::sizeColumn, true}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(seams::shownCell(list, 0, c.column).rightAligned, c.rightAligned);
+        EXPECT_TRUE(seams::headingFits(list, c.column));
+    }
+}
