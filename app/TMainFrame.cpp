@@ -77,6 +77,9 @@ void TMainFrame::SetupWindow() {
     showIndex.Message = CM_FIRST + CM_SHOWINDEX;
     CMShowIndex(showIndex);
     openNamedCatalogs();
+    // The search catches up in the background from the start, so the first
+    // Find answers at once.
+    indexCatalogs();
 
     handover::frameWindow = HWindow;
 
@@ -197,8 +200,13 @@ TFindWnd* TMainFrame::findWindow() const {
 }
 
 void TMainFrame::indexCatalogs() {
-    if (TFindWnd* find = findWindow()) find->indexCatalogs();
-    else if (Concordance) TFindWnd::startIndexing(*Concordance, IdxWindow);
+    if (TFindWnd* find = findWindow()) {
+        find->indexCatalogs();
+        return;
+    }
+    if (!IdxWindow || IdxWindow->directory().empty()) return;
+    if (!Concordance) Concordance = std::make_unique<search::Concordance>();
+    CaughtUp = TFindWnd::startIndexing(*Concordance, IdxWindow);
 }
 
 void TMainFrame::CMFindAll(RTMessage) {
@@ -210,6 +218,8 @@ void TMainFrame::CMFindAll(RTMessage) {
     }
     if (!Concordance) Concordance = std::make_unique<search::Concordance>();
     auto* find = new TFindWnd(this, *Concordance, IdxWindow);
+    // The pass of the start or of the last rescan has it current already.
+    find->indexOnOpen = !CaughtUp;
     if (!GetApplicationObject()->MakeWindow(find)) return;
     FindWnd = find->HWindow;
     find->focusQuery(true);

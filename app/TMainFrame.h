@@ -27,7 +27,8 @@ public:
     TIdxWindow* indexWindow() const { return IdxWindow; }
     // The Find window while it is open, else null.
     TFindWnd* findWindow() const;
-    // The full-text search behind the Find window, made when it first opens.
+    // The full-text search behind the Find window, made once the list of
+    // catalogs is read (or when Find first opens without one).
     search::Concordance* concordance() const { return Concordance.get(); }
     HWND splashHandle() const { return SplashWindow; }
 
@@ -59,6 +60,7 @@ private:
     TIdxWindow* IdxWindow = nullptr;   // the one index window; never cleared
     std::unique_ptr<search::Concordance> Concordance;
     HWND FindWnd = 0;                  // the Find window, followed by its handle
+    bool CaughtUp = false;             // a pass for the directory listed was started without it
     // A box or dialog of the first scan serves the queue while set-up is still
     // running; the splash must wait until set-up is over.
     bool SettingUp = false;

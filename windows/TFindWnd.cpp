@@ -89,8 +89,14 @@ const char* TFindWnd::GetClassName() { return "TFindWnd"; }
 void TFindWnd::SetupWindow() {
     TBWindow::SetupWindow();
     parts_.setUpList(results->HWindow);
-    indexCatalogs();
+    if (indexOnOpen) indexCatalogs();
+    else if (concordance_.indexing()) follow();
     showStatus();
+}
+
+void TFindWnd::follow() {
+    lastDone_ = -1;
+    SetTimer(HWindow, pollTimer, pollMs);
 }
 
 bool TFindWnd::startIndexing(search::Concordance& concordance, const TIdxWindow* catalogs) {
@@ -100,10 +106,7 @@ bool TFindWnd::startIndexing(search::Concordance& concordance, const TIdxWindow*
 }
 
 void TFindWnd::indexCatalogs() {
-    if (startIndexing(concordance_, catalogs_)) {
-        lastDone_ = -1;
-        SetTimer(HWindow, pollTimer, pollMs);
-    }
+    if (startIndexing(concordance_, catalogs_)) follow();
     showStatus();
 }
 

@@ -57,6 +57,9 @@ public:
     // Brings the concordance up to date with the catalogs directory, in the
     // background, and follows it on the status line.
     void indexCatalogs();
+    // False: the concordance is brought up to date already (or on its way),
+    // and the window only follows it when it opens.
+    bool indexOnOpen = true;
     // The same without a window to follow it; false when no catalogs
     // directory is set.
     static bool startIndexing(search::Concordance& concordance, const TIdxWindow* catalogs);
@@ -73,6 +76,7 @@ public:
     TFindResults* results;
 
 private:
+    void follow();
     void refill();
     void show(search::Results found);
     void showStatus();
