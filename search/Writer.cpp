@@ -47,7 +47,8 @@ struct Target {
 
 // Writes a catalog read; false when it could not be read (what the index
 // held of it is gone then).
-bool storeOne(Target& target, const PreparedCatalog& catalog, long* written = nullptr) {
+bool storeOne(Target& target, const PreparedCatalog& catalog, long* written = nullptr,
+              const WrittenSoFar& soFar = {}) {
     if (catalog.kind == Kind::Unreadable) {
         target.with([&](sqlite3* conn) { removeCatalog(conn, catalog.path); });
         return false;
@@ -55,7 +56,7 @@ bool storeOne(Target& target, const PreparedCatalog& catalog, long* written = nu
     const bool isCatalog = catalog.kind == Kind::Catalog;
     target.with([&](sqlite3* conn) {
         storeCatalog(conn, catalog.path, *catalog.stamp, isCatalog ? &catalog.title : nullptr,
-                     isCatalog ? &catalog : nullptr, target.listen ? &target.terms : nullptr);
+                     isCatalog ? &catalog : nullptr, target.listen ? &target.terms : nullptr, soFar);
     });
     if (written) *written = catalog.count;
     return true;
@@ -150,7 +151,9 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection) {
         const std::optional<PreparedCatalog> catalog = reader.next();
         if (!catalog) break;   // cancelled
         long written = 0;
-        if (!storeOne(target, *catalog, &written)) unreadable.push_back(catalog->path);
+        board_.reading(catalog->path);
+        const auto soFar = [this](long entriesWritten, long entries) { board_.entriesWritten(entriesWritten, entries); };
+        if (!storeOne(target, *catalog, &written, soFar)) unreadable.push_back(catalog->path);
         batched += written + 1;
         if (batch && batched >= kEntriesPerTransaction) {
             batch->commit();

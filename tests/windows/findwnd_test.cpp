@@ -315,6 +315,36 @@ TEST_F(FindWndTest, WhileTheConcordanceIsBuiltTheStatusLineCountsTheCatalogs) {
     EXPECT_EQ(find->results->GetCount(), 500);
 }
 
+TEST_F(FindWndTest, WhileOneLargeCatalogIsWrittenTheStatusLineCountsItsEntries) {
+    constexpr int kEntries = 30000;
+    std::vector<harness::EntryText> entries;
+    for (int j = 0; j < kEntries; ++j) entries.push_back(entryOf("Title " + std::to_string(j), "F.ZIP", "word"));
+    write("BIG.CAT", catalogText("Big", entries));
+    start();
+    concordance = std::make_unique<search::Concordance>((root / "cache").string());
+    find = new TFindWnd(frame, *concordance, frame->index);
+    ASSERT_NE(app->MakeWindow(find), nullptr);
+    const std::regex writing("Indexing 0 of 1 catalog\u2026 \\(BIG\\.CAT: ([0-9 ]+) of 30 000 entries\\)");
+    std::vector<long> seen;
+    while (concordance->indexing()) {
+        SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+        std::smatch m;
+        const std::string line = find->statusText();
+        if (!std::regex_match(line, m, writing)) continue;
+        std::string digits = m[1];
+        digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+        const long written = std::stol(digits);
+        if (seen.empty() || seen.back() != written) seen.push_back(written);
+    }
+    settle();
+    // Some figure on the way was seen, and they only grew.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](long n) { return n > 0 && n < kEntries; }))
+        << seen.front() << " .. " << seen.back();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(find->statusText(), "Type words to find them in every catalog");
+}
+
 TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQueryDropsTheOldCount) {
     // More matches than are ranked at once: their count comes apart.
     for (int i = 0; i < 4; ++i) {
