@@ -64,9 +64,9 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
     query->SetAccessibleName("Words to find");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
-    results->AddColumn("Title", 300);
+    results->AddColumn("Title", 240);
     results->AddColumn("File", 110);
-    results->AddColumn("Catalog", 190);
+    results->AddColumn("Catalog", 250);
     results->AddColumn("Date", 90);
     results->AddColumn("Downloads", 90);
     results->AddColumn("Size", 0);
