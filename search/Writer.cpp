@@ -19,6 +19,11 @@ namespace search {
 
 namespace {
 
+// Thrown from within a catalog being written when the pass is cancelled:
+// what the open transaction holds is rolled back, so a quit never waits for
+// the rest of a large catalog.
+struct PassCancelled {};
+
 // A pass on a connection of its own commits after about this many entries.
 constexpr long kEntriesPerTransaction = 50000;
 
@@ -68,6 +73,9 @@ void Writer::pass(const std::string& directory, bool ownConnection) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             runPass(directory, ownConnection);
+            return;
+        } catch (const PassCancelled&) {
+            board_.endPass({});
             return;
         } catch (const DatabaseError& e) {
             if (!isDamage(e.code)) {
@@ -152,7 +160,10 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection) {
         if (!catalog) break;   // cancelled
         long written = 0;
         board_.reading(catalog->path);
-        const auto soFar = [this](long entriesWritten, long entries) { board_.entriesWritten(entriesWritten, entries); };
+        const auto soFar = [this](long entriesWritten, long entries) {
+            if (cancel_) throw PassCancelled{};
+            board_.entriesWritten(entriesWritten, entries);
+        };
         if (!storeOne(target, *catalog, &written, soFar)) unreadable.push_back(catalog->path);
         batched += written + 1;
         if (batch && batched >= kEntriesPerTransaction) {
