@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench clean test-sanitize fuzz package
+.PHONY: all deps configure build test run bench clean test-sanitize fuzz package try-minbase screenshots
 
 all: build
 
@@ -26,15 +26,29 @@ SAMPLES ?= samples
 run: build
 	@mkdir -p $(BUILD)/demo-config
 	@printf '[General]\nCatDir=%s/%s/\n' "$(CURDIR)" "$(patsubst %/,%,$(SAMPLES))" > $(BUILD)/demo-config/morlevix.ini
-	XDG_CONFIG_HOME=$(CURDIR)/$(BUILD)/demo-config $(BUILD)/app/morlevix
+	XDG_CONFIG_HOME=$(CURDIR)/$(BUILD)/demo-config XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/demo-cache $(BUILD)/app/morlevix
 
 # A Debian package of the program: $(BUILD)/morlevix_<version>_<arch>.deb,
 # to install with `apt install ./$(BUILD)/morlevix_*.deb`.
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The README's pictures made anew in docs/: the viewer as `make run` opens it,
+# on Xvfb under openbox, driven by typed keys.
+screenshots: build
+	@sh scripts/install-deps screenshots
+	sh scripts/screenshots $(BUILD)
+
+# A new user's first try: a minimal Debian root with only git and make, this
+# repository cloned into it, `make test` and `make package` there, timed.
+# As root with mmdebstrap installed; about half an hour, so not in CI.
+try-minbase:
+	@sh scripts/try-minbase
+
+# Every benchmark, then one table of every target they measure.
 bench: build
-	@for b in $(BUILD)/bench/morlevix-*bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+	@sh scripts/install-deps bench
+	@sh scripts/bench $(BUILD)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Leak reports from inside Qt, fontconfig and the graphics libraries are

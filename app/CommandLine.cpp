@@ -6,14 +6,18 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/CatalogValues.h"
 #include "catalog/CatalogsDirectorySetting.h"
 #include "search/Concordance.h"
+#include "search/Query.h"
 #include "support/DisplayText.h"
 #include "support/HomePath.h"
+#include "yourfiles/FolderList.h"
 
 #ifndef MORLEVIX_VERSION
 #define MORLEVIX_VERSION "1.0"
@@ -25,6 +29,7 @@ constexpr const char* kUsage =
     "Usage: morlevix [FILE.CAT...]\n"
     "       morlevix --find QUERY [--catdir DIR] [--sort relevance|date|downloads|size|title]\n"
     "                [--reverse] [--limit N] [--json]\n"
+    "       morlevix --which FILE... [--catdir DIR] [--json]\n"
     "       morlevix --reindex [--catdir DIR]\n"
     "       morlevix --help | --version\n"
     "\n"
@@ -41,12 +46,33 @@ constexpr const char* kUsage =
     "-word to leave out, title: file: kw: desc: owner: before a word,\n"
     "after:1993-01-31 before:1994 count>100 bytes<50000. Exit status 0 when\n"
     "something matched, 1 when nothing did, 2 on an error.\n"
+    "have:yes, have:no and have:same pick the entries of which a file of the\n"
+    "same name (letter case ignored) is among your own files, none is, or one\n"
+    "of the entry's total bytes too; catalog:WORD the entries of the catalogs\n"
+    "whose title or file name holds WORD.\n"
+    "--which prints, for each FILE (a path or a bare name), the entries of its\n"
+    "name as --find prints them, the local path put first (the file as named\n"
+    "when it exists, else its copy among your own files, else empty); for a\n"
+    "file no catalog knows one line: the path or name, a tab and \"no catalog\n"
+    "knows this file\" (--json: {\"local\": ..., \"known\": false}). Exit status 0\n"
+    "when every file is known, 1 when some are not, 2 on an error.\n"
+    "--files DIR names a folder of your own files for this run (again for more);\n"
+    "without it the folders set in the viewer.\n"
     "--reindex builds the search index of the catalogs directory anew.\n"
+    "Each catalogs directory has a search index of its own, kept in\n"
+    "$XDG_CACHE_HOME/morlevix (else ~/.cache/morlevix) as folder-HASH.sqlite,\n"
+    "HASH made of the directory's real path. While another viewer brings the\n"
+    "same index up to date, --find and --reindex wait for it. A catalog that\n"
+    "cannot be read, a directory that cannot be listed and an index that cannot\n"
+    "be written whole give exit status 2.\n"
     "--catdir names the catalogs directory; without it the one set in the viewer.\n";
 
 struct Options {
     bool help = false, version = false, reindex = false, reverse = false, json = false;
     std::optional<std::string> find, catdir;
+    bool which = false;
+    std::vector<std::string> named;            // the files of --which
+    std::optional<std::vector<std::string>> files;   // --files, else the settings' folders
     search::Order order = search::Order::Relevance;
     long limit = -1;
 };
@@ -55,7 +81,7 @@ struct Options {
 // command line this module's.
 bool isOurs(std::string_view argument) {
     for (const char* option : {"--find", "--reindex", "--help", "--version", "--catdir", "--sort", "--reverse",
-                               "--limit", "--json"}) {
+                               "--limit", "--json", "--which", "--files"}) {
         const std::size_t n = std::char_traits<char>::length(option);
         if (argument == option || (argument.substr(0, n) == option && argument.size() > n && argument[n] == '='))
             return true;
@@ -111,6 +137,15 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
         } else if (argument == "--catdir") {
             if (!value(text)) return false;
             options.catdir = text;
+        } else if (argument == "--which") {
+            options.which = true;
+            if (inlineValue) options.named.push_back(*inlineValue);
+        } else if (argument == "--files") {
+            if (!value(text)) return false;
+            if (!options.files) options.files.emplace();
+            options.files->push_back(text);
+        } else if (options.which && (argument.empty() || argument[0] != '-' || argument == "-")) {
+            options.named.push_back(argument);
         } else if (argument == "--sort") {
             if (!value(text)) return false;
             static constexpr struct {
@@ -147,8 +182,16 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
     }
-    if (!options.help && !options.version && !options.find && !options.reindex) {
+    if (!options.help && !options.version && !options.find && !options.reindex && !options.which) {
         error = "--find or --reindex is missing";
+        return false;
+    }
+    if (options.which && (options.find || options.reindex)) {
+        error = "--which goes without --find and --reindex";
+        return false;
+    }
+    if (options.which && options.named.empty() && !options.help && !options.version) {
+        error = "--which needs a file";
         return false;
     }
     return true;
@@ -257,6 +300,50 @@ std::string catalogsDirectory(const Options& options, std::ostream& err) {
     return directory;
 }
 
+// The folders of the user's own files: --files, else the viewer's setting.
+std::vector<std::string> ownFolders(const Options& options) {
+    std::vector<std::string> folders = options.files ? *options.files : yourfiles::FolderList::load();
+    for (std::string& folder : folders) folder = expandHome(folder);
+    return folders;
+}
+
+// --which: each named file with the entries of its name; 1 when one of
+// them no catalog knows.
+int printWhich(const search::Concordance& index, const Options& options, std::ostream& out) {
+    bool allKnown = true;
+    for (const std::string& named : options.named) {
+        std::error_code ec;
+        const bool onDisk = std::filesystem::is_regular_file(named, ec);
+        const std::vector<search::Hit> hits = index.entriesNamed(named);
+        if (hits.empty()) {
+            allKnown = false;
+            if (options.json) {
+                out << "{\"local\": " << jsonString(named);
+                if (!isValidUtf8(named)) out << ", \"local_bytes\": \"" << base64(named) << '"';
+                out << ", \"known\": false}\n";
+            } else {
+                out << tsvField(named) << "\tno catalog knows this file\n";
+            }
+            continue;
+        }
+        for (const search::Hit& hit : hits) {
+            const std::string local = onDisk ? named : hit.ownPath;
+            if (options.json) {
+                std::ostringstream line;
+                print(line, hit, true);
+                out << "{\"local\": " << jsonString(local);
+                if (!isValidUtf8(local)) out << ", \"local_bytes\": \"" << base64(local) << '"';
+                out << ", " << line.str().substr(1);
+            } else {
+                out << tsvField(local) << '\t';
+                print(out, hit, false);
+            }
+        }
+    }
+    out.flush();
+    return allKnown ? 0 : 1;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv, bool& handled) {
@@ -288,21 +375,36 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     const std::string directory = catalogsDirectory(options, err);
     if (directory.empty()) return 2;
 
-    search::Concordance index;
+    search::Concordance index({}, directory);
+    // Only what looks at the user's files walks them: a plain search does not wait for that.
+    if (options.which || options.reindex || (options.find && !search::parseQuery(*options.find).own.empty()))
+        index.setOwnFolders(ownFolders(options));
     const std::string opening = index.status().note;
     if (!opening.empty()) err << "morlevix: " << opening << "\n";
+    index.whenWaiting([&err] { err << "morlevix: waiting for another viewer's pass over this folder\n"; });
     if (options.reindex) index.rebuild(directory);
     else index.update(directory);
     const search::Status status = index.status();
     if (!status.note.empty() && status.note != opening) err << "morlevix: " << status.note << "\n";
     for (const std::string& path : status.unreadable) err << "morlevix: cannot read " << path << "\n";
+    for (const std::string& path : status.unreadableFolders) err << "morlevix: cannot read the folder " << path << "\n";
+    // As grep: 2 whenever an error happened, though what could be read is printed.
+    const bool failed = status.fault || !status.unreadable.empty();
+
+    if (options.which) {
+        if (status.folderUnreadable) return 2;
+        const int which = printWhich(index, options, out);
+        return failed ? 2 : which;
+    }
 
     if (!options.find) {
         const long catalogs = index.catalogs(), entries = index.entries();
         out << catalogs << (catalogs == 1 ? " catalog, " : " catalogs, ") << entries
             << (entries == 1 ? " entry" : " entries") << " indexed\n";
-        return 0;
+        return failed ? 2 : 0;
     }
+    // The index of a folder that could not be listed is as it was: not one to answer from.
+    if (status.folderUnreadable) return 2;
     // With a limit, the first results only: nothing here prints the count,
     // and counting every match of a common word costs more than finding them.
     const search::Results results =
@@ -314,6 +416,7 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     }
     for (const search::Hit& hit : results.hits) print(out, hit, options.json);
     out.flush();
+    if (failed) return 2;
     return results.hits.empty() ? 1 : 0;
 }
 

@@ -3,14 +3,18 @@
 #include "search/Concordance.h"
 
 #include "CatalogsDirectoryCommand.h"
+#include "FilesFoldersCommand.h"
 #include "Centring.h"
 #include "TStatusDialog.h"
 #include "TViewerApp.h"
 #include "windows/HandOver.h"
+#include "windows/OwnCopyLine.h"
 #include "windows/TCatalogWnd.h"
 #include "windows/TDetailWnd.h"
 #include "windows/TFindWnd.h"
 #include "windows/TIdxWindow.h"
+#include "windows/TYourFilesWnd.h"
+#include "yourfiles/FolderList.h"
 
 namespace {
 constexpr const char* kHelpFile = "MORLEVIX.HLP";
@@ -36,6 +40,8 @@ TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "MAIN_MENU") {
     Respond(CM_FIRST + CM_EXIT, &TMainFrame::CMExit);
     Respond(CM_FIRST + CM_CATALOGSDIRECTORY, &TMainFrame::CMCatalogsDirectory);
     Respond(CM_FIRST + CM_FINDALL, &TMainFrame::CMFindAll);
+    Respond(CM_FIRST + CM_FILESFOLDERS, &TMainFrame::CMFilesFolders);
+    Respond(CM_FIRST + CM_YOURFILES, &TMainFrame::CMYourFiles);
     Respond(CM_FIRST + CM_SHOWINDEX, &TMainFrame::CMShowIndex);
     Respond(CM_FIRST + CM_HELPINDEX, &TMainFrame::CMHelpIndex);
     Respond(CM_FIRST + CM_HELPKEYBOARD, &TMainFrame::CMHelpTopic);
@@ -78,7 +84,8 @@ void TMainFrame::SetupWindow() {
     CMShowIndex(showIndex);
     openNamedCatalogs();
     // The search catches up in the background from the start, so the first
-    // Find answers at once.
+    // Find answers at once, and the marks of the user's files are there
+    // wherever entries show.
     indexCatalogs();
 
     handover::frameWindow = HWindow;
@@ -149,7 +156,19 @@ void TMainFrame::WMOpenCatalog(RTMessage) {
 }
 
 void TMainFrame::WMOpenEntry(RTMessage) {
-    GetApplicationObject()->MakeWindow(new TDetailWnd(this, handover::currentEntry));
+    if (TWindowsObject* made = GetApplicationObject()->MakeWindow(new TDetailWnd(this, handover::currentEntry)))
+        tellOwnCopy(made->HWindow);
+}
+
+void TMainFrame::tellOwnCopy(HWND window) {
+    if (!Concordance || !IsWindow(window)) return;
+    for (TWindowsObject* child : Children()) {
+        auto* detail = dynamic_cast<TDetailWnd*>(child);
+        if (!detail || detail->HWindow != window || !detail->entry) continue;
+        const CatalogEntry& entry = *detail->entry;
+        detail->showOwnCopy(ownCopyLine(Concordance->entriesNamed(entry.filename()), entry.totalBytes()));
+        return;
+    }
 }
 
 void TMainFrame::WMTimer(RTMessage) {
@@ -199,14 +218,50 @@ TFindWnd* TMainFrame::findWindow() const {
     return nullptr;
 }
 
+TYourFilesWnd* TMainFrame::yourFilesWindow() const {
+    if (!YourFilesWnd || !IsWindow(YourFilesWnd)) return nullptr;
+    for (TWindowsObject* child : Children())
+        if (child->HWindow == YourFilesWnd) return dynamic_cast<TYourFilesWnd*>(child);
+    return nullptr;
+}
+
 void TMainFrame::indexCatalogs() {
-    if (TFindWnd* find = findWindow()) {
-        find->indexCatalogs();
+    if (TFindWnd* find = findWindow()) find->indexCatalogs();
+    else if (IdxWindow && !IdxWindow->directory().empty())
+        CaughtUp = TFindWnd::startIndexing(madeConcordance(), IdxWindow);
+    // One pass for both windows: the files window only follows it.
+    if (TYourFilesWnd* files = yourFilesWindow()) files->followPass();
+}
+
+search::Concordance& TMainFrame::madeConcordance() {
+    if (!Concordance) {
+        Concordance = std::make_unique<search::Concordance>();
+        Concordance->setOwnFolders(yourfiles::FolderList::load());
+    }
+    return *Concordance;
+}
+
+void TMainFrame::ownFoldersChanged(const std::vector<std::string>& folders) {
+    madeConcordance().setOwnFolders(folders);
+    indexCatalogs();
+}
+
+void TMainFrame::CMFilesFolders(RTMessage) {
+    TFilesFoldersCommand::run(*this);
+}
+
+void TMainFrame::CMYourFiles(RTMessage) {
+    if (TYourFilesWnd* files = yourFilesWindow()) {
+        ShowWindow(files->HWindow, SW_RESTORE);
+        files->focusFilter(true);
         return;
     }
-    if (!IdxWindow || IdxWindow->directory().empty()) return;
-    if (!Concordance) Concordance = std::make_unique<search::Concordance>();
-    CaughtUp = TFindWnd::startIndexing(*Concordance, IdxWindow);
+    auto* files = new TYourFilesWnd(this, madeConcordance(), IdxWindow);
+    if (!GetApplicationObject()->MakeWindow(files)) return;
+    YourFilesWnd = files->HWindow;
+    // Brought up to date as when Find opens: the catalogs and the folders.
+    indexCatalogs();
+    files->focusFilter(true);
 }
 
 void TMainFrame::CMFindAll(RTMessage) {
@@ -216,8 +271,7 @@ void TMainFrame::CMFindAll(RTMessage) {
         find->focusQuery(true);
         return;
     }
-    if (!Concordance) Concordance = std::make_unique<search::Concordance>();
-    auto* find = new TFindWnd(this, *Concordance, IdxWindow);
+    auto* find = new TFindWnd(this, madeConcordance(), IdxWindow);
     // The pass of the start or of the last rescan has it current already.
     find->indexOnOpen = !CaughtUp;
     if (!GetApplicationObject()->MakeWindow(find)) return;

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #ifndef MORLEVIX_MODULE_FOLDER
-#define MORLEVIX_MODULE_FOLDER "../lib/morlevix"
+#define MORLEVIX_MODULE_FOLDER "../libexec/morlevix"
 #endif
 
 namespace {

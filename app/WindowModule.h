@@ -5,7 +5,7 @@
 // The viewer's windows live in a module of their own, loaded only by a start
 // with windows, so that the modes without a display never load the window
 // libraries. The module is looked for beside the program (the build tree),
-// then in MORLEVIX_MODULE_FOLDER relative to it (../lib/morlevix when
+// then in MORLEVIX_MODULE_FOLDER relative to it (../libexec/morlevix when
 // installed); never where the current folder or the environment points.
 
 // The module's one entry point: the viewer's main(), called with the

@@ -30,6 +30,7 @@
 
 #include "bench/CatalogGenerator.h"
 #include "bench/GrepRun.h"
+#include "bench/TargetLine.h"
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"
 
@@ -242,6 +243,10 @@ void printPairings() {
         std::printf("%-16s %10.2f %10.2f %11.2f %10.1f %10.0f\n", name.c_str(), build * 1e3, grep * 1e3,
                     grep > 0 ? build / grep : 0, build * 1e9 / static_cast<double>(pairing.entries),
                     static_cast<double>(pairing.bytes) / build / 1e6);
+    }
+    for (const auto& [name, pairing] : pairings()) {
+        const double grep = median(pairing.grep);
+        if (grep > 0) printTarget("catalog: index build / grep -c, " + name, median(pairing.build) / grep, 3, "x", 2);
     }
 }
 

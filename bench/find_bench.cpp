@@ -4,14 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/CatalogGenerator.h"
+#include "bench/TargetLine.h"
 #include "framework/TApplication.h"
 #include "framework/TMDIFrame.h"
 #include "framework/testing/ControlSeams.h"
@@ -76,6 +80,20 @@ void BM_QueryAlone(benchmark::State& state, std::string query) {
     state.counters["rows"] = double(rows);
 }
 
+// Keeps each benchmark's time (milliseconds) for the targets after the run;
+// colours only on a terminal.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    TimesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +146,13 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Case& c : cases) {
+        const auto found = reporter.times.find(c.name);
+        if (found != reporter.times.end())
+            printTarget(std::string("find: keystroke to results, ") + c.name, found->second, 50, "ms");
+    }
 
     DestroyWindow(w.frame->HWindow);
     seams::runPending();

@@ -26,6 +26,7 @@
 #include "framework/testing/TestSeams.h"
 #include "bench/CatalogGenerator.h"
 #include "bench/GrepRun.h"
+#include "bench/TargetLine.h"
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"
 #include "resources/ProgramResources.h"
@@ -343,8 +344,10 @@ BENCHMARK(BM_IndexWindowFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Prints the ratio of the window's open to the index build alone at the end.
+// Colours only on a terminal: into a pipe or a log they are noise.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
@@ -359,15 +362,22 @@ public:
         ConsoleReporter::Finalize();
         const double alone = timeOf("BM_IndexBuildAlone");
         const double window = timeOf("BM_CatalogWindowOpen");
-        if (alone > 0 && window > 0)
+        if (alone > 0 && window > 0) {
             std::printf("catalog window open / index build alone = %.2f (target <= 1.3)\n",
                         window / alone);
-        if (pairedRatio() > 0)
+            printTarget("gui: catalog window open / index build alone", window / alone, 1.3, "x", 2);
+        }
+        if (pairedRatio() > 0) {
             std::printf("catalog window open / index build alone, paired rounds, median = %.2f (target <= 1.3)\n",
                         pairedRatio());
-        if (scanRatio() > 0)
+            printTarget("gui: catalog window open / index build alone, paired median", pairedRatio(), 1.3, "x", 2);
+        }
+        if (scanRatio() > 0) {
             std::printf("index window fill of %d catalogs / grep -l -m1 '^LIB' = %.2f (target <= 1.5)\n",
                         kCatalogs, scanRatio());
+            printTarget("gui: index window fill of " + std::to_string(kCatalogs) + " catalogs / grep -l -m1", scanRatio(),
+                        1.5, "x", 2);
+        }
     }
 
 private:

@@ -1,6 +1,8 @@
 // The search index's speed and size on a folder of generated catalogs
 // (2 000 catalogs of 500 entries unless told otherwise):
-//   index from nothing, against the time the catalog parser alone needs;
+//   index from nothing, against a plain single-table FTS5 build of the same
+//   rows (the floor of one FTS5 writer) and, where it is installed, the
+//   desktop indexer recollindex on the same folder; the parser alone beside;
 //   the check of the unchanged folder, and of one changed catalog;
 //   queries of one to three words by relevance (first 500), p50/p95/max,
 //   beside `grep -ril WORD DIR` on the same folder;
@@ -32,8 +34,13 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "bench/CatalogGenerator.h"
+#include "bench/TargetLine.h"
 #include "catalog/CatalogDirectory.h"
+#include "catalog/CatalogEntry.h"
+#include "catalog/EntryListener.h"
 #include "catalog/TCatalog.h"
 #include "search/Concordance.h"
 
@@ -63,18 +70,142 @@ double percentile(std::vector<double> v, double p) {
 void verdict(const char* what, double value, double limit, const char* unit) {
     std::printf("%-58s %10.1f %-3s (target <= %.0f %s)%s\n", what, value, unit, limit, unit,
                 value <= limit ? "" : "  OVER");
+    printTarget(std::string("search: ") + what, value, limit, unit);
+}
+
+// The anchor of the index from nothing: every entry of the folder, parsed by
+// the same catalog parser, written as one row of one FTS5 table with the
+// fields the index searches, in one transaction, on the one thread; SQLite's
+// defaults but for the journal our index keeps too. Milliseconds, or -1.
+class PlainRows : public EntryListener {
+public:
+    PlainRows(sqlite3_stmt* insert, std::string catalog) : insert_(insert), catalog_(std::move(catalog)) {}
+    void entryMade(const CatalogEntry& entry, std::string_view title) override {
+        sqlite3_bind_text(insert_, 1, catalog_.data(), int(catalog_.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 2, title.data(), int(title.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 3, entry.keywords(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 4, entry.filename(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 5, entry.description().text(), int(entry.description().length()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 6, entry.owner(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 7, entry.dateUploaded(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 8, entry.downloadCount(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 9, entry.totalBytes(), -1, SQLITE_STATIC);
+        ok_ = ok_ && sqlite3_step(insert_) == SQLITE_DONE;
+        sqlite3_reset(insert_);
+        ++rows_;
+    }
+    bool ok() const { return ok_; }
+    long rows() const { return rows_; }
+
+private:
+    sqlite3_stmt* insert_;
+    std::string catalog_;
+    bool ok_ = true;
+    long rows_ = 0;
+};
+
+double plainFtsBuildMs(const std::string& corpus, const std::string& database, long* rows) {
+    fs::remove(database);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) return -1;
+    const auto start = Clock::now();
+    bool ok = sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                           "CREATE VIRTUAL TABLE entries USING fts5(catalog, title, keywords, file, description,"
+                           " owner, date, downloads, bytes);"
+                           "BEGIN",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO entries VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)", -1, &insert,
+                                  nullptr) == SQLITE_OK;
+    *rows = 0;
+    for (const std::string& name : catalogdir::candidates(corpus)) {
+        if (!ok) break;
+        const std::string path = corpus + name;
+        PlainRows listener(insert, path);
+        TCatalog catalog("x", path.c_str());
+        catalog.open(0, nullptr, &listener);
+        catalog.close();
+        ok = listener.ok();
+        *rows += listener.rows();
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const double ms = msSince(start);
+    sqlite3_close(db);
+    fs::remove(database);
+    fs::remove(database + "-wal");
+    fs::remove(database + "-shm");
+    return ok ? ms : -1;
+}
+
+// recollindex, a desktop indexer, from nothing on the same folder, the catalogs
+// read as plain text: milliseconds, or -1 when it is not installed or fails.
+double recollIndexMs(const std::string& corpus, const std::string& scratch) {
+    if (std::system("command -v recollindex > /dev/null 2>&1") != 0) return -1;
+    const std::string config = scratch + "/recoll";
+    fs::remove_all(config);
+    fs::create_directories(config);
+    std::FILE* conf = std::fopen((config + "/recoll.conf").c_str(), "w");
+    std::FILE* mimes = std::fopen((config + "/mimemap").c_str(), "w");
+    if (!conf || !mimes) {
+        if (conf) std::fclose(conf);
+        if (mimes) std::fclose(mimes);
+        return -1;
+    }
+    std::fprintf(conf, "topdirs = %s\nloglevel = 1\n", corpus.c_str());
+    std::fprintf(mimes, ".cat = text/plain\n.CAT = text/plain\n");
+    std::fclose(conf);
+    std::fclose(mimes);
+    const std::string command = "recollindex -c '" + config + "' -z > '" + config + "/log' 2>&1";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double ms = msSince(start);
+    fs::remove_all(config);
+    return status == 0 ? ms : -1;
+}
+
+// The index from nothing against its anchors, as lines and targets.
+void compareIndexFromNothing(double indexMs, double parseMs, const std::string& corpus, const std::string& scratch) {
+    long rows = 0;
+    const double plainMs = plainFtsBuildMs(corpus, scratch + "/plain.sqlite", &rows);
+    std::printf("%-58s %10.1f ms (%.2f x the parser)\n", "index from nothing", indexMs, indexMs / parseMs);
+    if (plainMs > 0) {
+        std::printf("%-58s %10.1f ms (%ld rows; the index %.2f x it)\n", "  plain single-table FTS5 build, same rows",
+                    plainMs, rows, indexMs / plainMs);
+        printTarget("search: index from nothing / plain single-table FTS5 build", indexMs / plainMs, 1, "x", 2);
+    } else {
+        std::printf("  plain single-table FTS5 build: failed\n");
+    }
+    const double recollMs = recollIndexMs(corpus, scratch);
+    if (recollMs > 0) {
+        std::printf("%-58s %10.1f ms (the index %.2f x it)\n", "  recollindex from nothing, same folder", recollMs,
+                    indexMs / recollMs);
+        printTarget("search: index from nothing / recollindex", indexMs / recollMs, 1, "x", 2);
+    } else {
+        std::printf("  recollindex: not installed (or failed), not compared\n");
+    }
+}
+
+// The bytes of the folders' databases in the cache and their logs; 0 when there are none.
+long long databaseBytes(const std::string& cache) {
+    long long bytes = 0;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(cache, ec)) {
+        const std::string name = item.path().filename().string();
+        const bool database = name.size() > 7 && (name.ends_with(".sqlite") || name.ends_with(".sqlite-wal"));
+        if (name.rfind("folder-", 0) == 0 && database) bytes += static_cast<long long>(item.file_size(ec));
+    }
+    return bytes;
 }
 
 void printDatabaseSize(const std::string& cache, long long catalogBytes) {
-    long long dbBytes = 0;
-    for (const char* suffix : {"", "-wal"}) {
-        std::error_code ec;
-        const auto n = fs::file_size(cache + "/search.sqlite" + suffix, ec);
-        if (!ec) dbBytes += static_cast<long long>(n);
-    }
+    const long long dbBytes = databaseBytes(cache);
     std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
                 static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(catalogBytes),
                 dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
+    printTarget("search: database size / the catalogs' size",
+                static_cast<double>(dbBytes) / static_cast<double>(catalogBytes), 1.5, "x", 2);
 }
 
 std::string catalogName(int i) {
@@ -145,7 +276,7 @@ int main(int argc, char** argv) {
     std::printf("%-58s %10.1f ms\n", "parser: every catalog built", parseMs);
 
     const std::string cache = keptCache.empty() ? scratch + "/cache" : fs::absolute(keptCache).string();
-    const bool fromNothing = !fs::exists(cache + "/search.sqlite");
+    const bool fromNothing = databaseBytes(cache) == 0;
     double indexMs;
     if (buildOnly) {
         const std::string fresh = scratch + "/build-cache";
@@ -154,9 +285,8 @@ int main(int argc, char** argv) {
             start = Clock::now();
             index.update(corpus);
             indexMs = msSince(start);
-            std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s\n", "index from nothing", indexMs,
-                        indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER");
         }
+        compareIndexFromNothing(indexMs, parseMs, corpus, scratch);
         printDatabaseSize(fresh, bytes);
         fs::remove_all(fresh);
         if (!keep || corpus.rfind(scratch, 0) != 0) fs::remove_all(scratch);
@@ -167,9 +297,11 @@ int main(int argc, char** argv) {
         start = Clock::now();
         index.update(corpus);
         indexMs = msSince(start);
-        std::printf("%-58s %10.1f ms (%.2f x the parser; target <= 2 x)%s%s\n",
-                    fromNothing ? "index from nothing" : "index brought up to date (kept cache)", indexMs,
-                    indexMs / parseMs, indexMs <= 2 * parseMs ? "" : "  OVER", fromNothing ? "" : " (not from nothing)");
+        if (fromNothing)
+            compareIndexFromNothing(indexMs, parseMs, corpus, scratch);
+        else
+            std::printf("%-58s %10.1f ms (not from nothing: not held to a target)\n",
+                        "index brought up to date (kept cache)", indexMs);
         std::printf("%-58s %10ld\n", "entries indexed", index.entries());
 
         std::vector<double> checks;

@@ -1,8 +1,8 @@
 #pragma once
 // The back end behind the layer's few decisions that the user, the clock or
 // the screen make: a box shown, a dialog run, the clock read and waited on, a
-// timer set, a window made, help opened, the screen's size. The window
-// system's back end (QtDriver) is the program's only one; the test library
+// timer set, a window made, help opened, the screen's size, a folder chosen.
+// The window system's back end (QtDriver) is the program's only one; the test library
 // installs its own in its place, which answers instead of the user and falls
 // back on the window system's for what a test leaves open.
 #include <string>
@@ -37,6 +37,10 @@ public:
     virtual std::vector<std::string> helpFolders() = 0;
 
     virtual void screenSize(int& width, int& height) = 0;
+
+    // The folder chooser: true with folder set when the user chose one.
+    virtual bool chooseFolder(HWND owner, const std::string& caption, const std::string& start,
+                              std::string& folder) = 0;
 };
 
 // The installed back end: the window system's unless another was installed.

@@ -13,6 +13,8 @@ int runMessageBox(HWND owner, const std::string& text, const std::string& captio
     QMessageBox box(parent);
     if (!box.isEnabled()) box.setEnabled(true);   // usable over a disabled owner
     box.setWindowTitle(displayText(caption));
+    // A box names catalogs and files, whose text is never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text, Breaks::LineFeed));
     switch (style & 0x00F0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;

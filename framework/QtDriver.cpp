@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <thread>
 #include "Element.h"
+#include "FolderChooser.h"
 #include "HelpFolders.h"
 
 #ifndef MORLEVIX_DATADIR
@@ -76,4 +77,8 @@ void QtDriver::screenSize(int& width, int& height) {
     QScreen* s = QGuiApplication::primaryScreen();
     width = s ? s->geometry().width() : 1024;
     height = s ? s->geometry().height() : 768;
+}
+
+bool QtDriver::chooseFolder(HWND owner, const std::string& caption, const std::string& start, std::string& folder) {
+    return layer::runFolderChooser(owner, caption, start, folder);
 }

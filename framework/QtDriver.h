@@ -15,4 +15,6 @@ public:
     bool openHelp(HWND owner, const std::string& file, UINT command, DWORD data) override;
     std::vector<std::string> helpFolders() override;
     void screenSize(int& width, int& height) override;
+    bool chooseFolder(HWND owner, const std::string& caption, const std::string& start,
+                      std::string& folder) override;
 };

@@ -191,6 +191,11 @@ bool ReportView::viewportEvent(QEvent* event) {
         return true;
     }
     return QTreeView::viewportEvent(event);
+
+}
+
+void ReportView::setColumnToolTip(int column, const std::string& text) {
+    if (QStandardItem* item = model_->horizontalHeaderItem(column)) item->setToolTip(QString::fromUtf8(text.c_str()));
 }
 
 int ReportView::selectedRow() const {

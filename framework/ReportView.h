@@ -35,6 +35,7 @@ public:
     ShownCell shownCell(int row, int column) const;
     // The heading of that column shows whole with the sort arrow beside it.
     bool headingFits(int column) const;
+    void setColumnToolTip(int column, const std::string& text);
     int selectedRow() const;
     void selectRow(int row);   // -1 clears
     void showSortColumn(int column, bool descending);   // -1: none

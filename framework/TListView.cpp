@@ -11,6 +11,7 @@ struct TListViewAccess {
     static const std::vector<std::string>& titles(TListView& view) { return view.titles_; }
     static const std::vector<int>& widths(TListView& view) { return view.widths_; }
     static const std::vector<unsigned>& looks(TListView& view) { return view.looks_; }
+    static const std::vector<std::string>& toolTips(TListView& view) { return view.toolTips_; }
 };
 
 static_assert(unsigned(TListView::LookNumber) == unsigned(ReportCells::number) &&
@@ -26,6 +27,9 @@ bool buildReport(ElementState& state, TWindowsObject& object, bool) {
     auto* view = new ReportView(parentWidgetOf(object.Parent));
     if (!(attr.Style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
     view->setColumns(TListViewAccess::titles(list), TListViewAccess::widths(list), TListViewAccess::looks(list));
+    const std::vector<std::string>& tips = TListViewAccess::toolTips(list);
+    for (std::size_t c = 0; c < tips.size(); ++c)
+        if (!tips[c].empty()) view->setColumnToolTip(int(c), tips[c]);
     placeControl(state, view, attr);
     QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [view](const QModelIndex&) { notifyParent(view, LBN_DBLCLK); });
@@ -55,9 +59,10 @@ const char* TListView::GetClassName() { return "SysListView32"; }
 
 const CreationStep& TListView::creationStep() { return kReport; }
 
-void TListView::AddColumn(const char* title, int width) {
+void TListView::AddColumn(const char* title, int width, const char* toolTip) {
     titles_.emplace_back(title ? title : "");
     widths_.push_back(width);
+    toolTips_.emplace_back(toolTip ? toolTip : "");
 }
 
 void TListView::SetColumnLook(int column, unsigned look) {

@@ -16,7 +16,8 @@ public:
     const char* GetClassName() override;   // "SysListView32"
 
     // Columns are given before the element is made; width 0: the view's own.
-    void AddColumn(const char* title, int width);
+    // A tooltip, when given, tells what the column's cells mean.
+    void AddColumn(const char* title, int width, const char* toolTip = nullptr);
 
     // How a column's cells show, also given before the element is made: a
     // number column keeps to the right, a cut-in-middle column, too narrow
@@ -44,5 +45,6 @@ private:
     std::vector<std::string> titles_;
     std::vector<int> widths_;
     std::vector<unsigned> looks_;
+    std::vector<std::string> toolTips_;
     int clicked_ = -1;
 };

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTextDocument>
 #include <QValidator>
 #include "BorButton.h"
 #include "Element.h"
@@ -76,6 +77,15 @@ QMdiArea* areaOf(Element* e) {
     return frame ? frame->area.data() : nullptr;
 }
 
+namespace {
+
+// A tooltip guesses markup from its text; a catalog's text is never markup.
+QString plainTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
+}  // namespace
+
 void showText(Element* e) {
     QWidget* w = e->widget;
     if (!w) return;
@@ -96,11 +106,11 @@ void showText(Element* e) {
             edit->setText(e->shown);
             edit->setValidator(limit);
             // A read-only field narrower than its value shows it whole on hovering.
-            if (edit->isReadOnly()) edit->setToolTip(e->shown.trimmed());
+            if (edit->isReadOnly()) edit->setToolTip(plainTip(e->shown.trimmed()));
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
             e->shown = displayText(e->text, Breaks::CarriageReturnLineFeed);
             plain->setPlainText(e->shown);
-            if (plain->isReadOnly()) plain->setToolTip(e->shown.trimmed());
+            if (plain->isReadOnly()) plain->setToolTip(plainTip(e->shown.trimmed()));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             e->shown = displayText(e->text);
             if (!dynamic_cast<BorButton*>(w) || (e->controlId != IDOK && e->controlId != IDCANCEL))

@@ -74,6 +74,22 @@ const ResourceTable& programResources()
             {"BorBtn", "", 901, 5, 7, 23, 31, BBS_BITMAP},
         }};
 
+    // The folders of the user's own files; the list (8041) is made by the
+    // dialog itself at 7, 18, 186, 80.
+    static const DialogTemplate filesFoldersDialog{
+        "DLG_FILESFOLDERS", 30, 30, 260, 152, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+        nullptr, 8, "Helv", "Your files folders",
+        {
+            {"STATIC", "Folders that hold your own files (their subfolders too):", -1, 7, 6, 246, 10, SS_LEFT},
+            {"BUTTON", "&Browse...", 8044, 200, 18, 52, 14, WS_TABSTOP},
+            {"BUTTON", "&Remove", 8045, 200, 36, 52, 14, WS_TABSTOP},
+            {"STATIC", "Folder path to add:", -1, 7, 104, 186, 10, SS_LEFT},
+            {"EDIT", "", 8042, 7, 115, 186, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+            {"BUTTON", "&Add", 8043, 200, 114, 52, 14, WS_TABSTOP},
+            {"BUTTON", "&OK", 1, 146, 133, 50, 14, WS_TABSTOP},
+            {"BUTTON", "&Cancel", 2, 202, 133, 50, 14, WS_TABSTOP},
+        }};
+
     static const MenuTemplate mainMenu{
         "MAIN_MENU",
         {
@@ -82,6 +98,8 @@ const ResourceTable& programResources()
              {
                  {"C&hange the catalogs directory", 8008, 0, {}},
                  {"&Find in all catalogs...\tCtrl+F", 8010, 0, {}},
+                 {"Your &files folders...", 8011, 0, {}},
+                 {"&Your files\tCtrl+Shift+F", 8020, 0, {}},
              }},
             {"&Window", 0, MF_POPUP,
              {
@@ -107,10 +125,11 @@ const ResourceTable& programResources()
         {
             {VK_F1, FVIRTKEY, 901, true},
             {'F', FVIRTKEY | FCONTROL, 8010},
+            {'F', FVIRTKEY | FCONTROL | FSHIFT, 8020},
         }};
 
     static const ResourceTable table{
-        {&statusDialog, &buildIndexDialog, &ribbonDialog, &errorDialog},
+        {&statusDialog, &buildIndexDialog, &ribbonDialog, &errorDialog, &filesFoldersDialog},
         {&mainMenu},
         {
             {"ICO_MORLEVIX", ico_morlevix},

@@ -1,17 +1,20 @@
 // The concordance's face: the rooms below put together. Where it lives
 // (Store), where it stands (StatusBoard), its passes (Writer) on the
 // background thread (Worker), its searches (Lookup) and their counts apart
-// (MatchCounter).
+// (MatchCounter), and the user's own files (OwnWalk, OwnFiles).
 #include "search/Concordance.h"
 
 #include "search/Lookup.h"
 #include "search/MatchCounter.h"
+#include "search/OwnFiles.h"
+#include "search/OwnWalk.h"
 #include "search/Query.h"
 #include "search/Rows.h"
 #include "search/Schema.h"
 #include "search/StatusBoard.h"
 #include "search/Statement.h"
 #include "search/Store.h"
+#include "search/Transaction.h"
 #include "search/Worker.h"
 #include "search/Writer.h"
 
@@ -26,9 +29,18 @@ struct Concordance::Impl {
     std::atomic<bool> cancel{false};
     Writer writer{store, board, cancel};
     MatchCounter counter{store};
-    Worker worker{board, cancel, [this](const std::string& directory) { writer.pass(directory, true); }};
+    OwnWalk ownWalk{store, board, cancel};
+    Worker worker{board, cancel, [this](const std::string& directory) {
+                      writer.pass(directory, true);
+                      if (!cancel) ownWalk.pass(true);
+                  }};
 
     Results find(const std::string& query, Order order, bool reverse, long limit, bool countEvery);
+    // f(db) on the main connection; nothing when it is not there or fails.
+    template <class F>
+    auto reading(F f) -> decltype(f(nullptr));
+    // One search; false when the database was found damaged and set aside.
+    bool tryFind(const Query& q, Order order, bool reverse, long limit, bool countEvery, Results& results);
 };
 
 namespace {
@@ -42,7 +54,10 @@ struct Waiting {
 
 }  // namespace
 
-Concordance::Concordance(std::string cacheDir) : impl_(std::make_unique<Impl>(std::move(cacheDir))) {}
+Concordance::Concordance(std::string cacheDir, const std::string& directory)
+    : impl_(std::make_unique<Impl>(std::move(cacheDir))) {
+    if (!directory.empty()) impl_->store.useFolder(directory);
+}
 
 Concordance::~Concordance() {
     impl_->counter.stop();
@@ -56,20 +71,25 @@ void Concordance::update(const std::string& directory) {
     // A connection of its own, as on the worker: it writes in large
     // transactions while searches of other threads read the last commit.
     impl_->writer.pass(directory, true);
+    impl_->ownWalk.pass(true);
     impl_->board.setIndexing(false);
 }
 
 void Concordance::rebuild(const std::string& directory) {
     waitForUpdate();
+    impl_->board.setIndexing(true);
+    impl_->writer.pass(directory, true, true);
+    // The fresh pass forgot the catalogs; the user's files are walked anew too.
     {
         std::lock_guard lock(impl_->store.mutex());
         try {
-            if (sqlite3* db = impl_->store.connection()) clearAll(db);
+            if (sqlite3* db = impl_->store.connection()) forgetOwnFiles(db);
         } catch (const DatabaseError& e) {
             if (isDamage(e.code)) impl_->store.rebuildDamaged();
         }
     }
-    update(directory);
+    impl_->ownWalk.pass(true);
+    impl_->board.setIndexing(false);
 }
 
 namespace {
@@ -100,6 +120,8 @@ void Concordance::waitForUpdate() { impl_->worker.wait(); }
 
 Status Concordance::status() const { return impl_->board.now(); }
 
+void Concordance::whenWaiting(std::function<void()> listener) { impl_->board.whenWaiting(std::move(listener)); }
+
 bool Concordance::refreshCatalog(const std::string& catalogPath) { return impl_->writer.refresh(catalogPath); }
 
 bool Concordance::confirm(const Hit& hit) {
@@ -128,20 +150,43 @@ Results Concordance::Impl::find(const std::string& query, Order order, bool reve
     Results results;
     const Query q = parseQuery(query);
     if (q.selectsNothing()) return results;
+    if (tryFind(q, order, reverse, limit, countEvery, results)) return results;
+    // A damaged index answers nothing, not fewer: it is built anew, and the
+    // search asked of the new one; a pass running already on the worker does it.
+    const std::string folder = store.where().folder;
+    if (folder.empty()) return results;
+    if (worker.busy()) {
+        worker.request(folder);
+        return results;
+    }
+    writer.pass(folder, true);
+    results = Results{};
+    tryFind(q, order, reverse, limit, countEvery, results);
+    return results;
+}
+
+bool Concordance::Impl::tryFind(const Query& q, Order order, bool reverse, long limit, bool countEvery,
+                                Results& results) {
     Waiting waiting(store.searchesWaiting());
     std::lock_guard lock(store.mutex());
     sqlite3* db = store.connection();
-    if (!db) return results;
+    if (!db) return true;
     try {
+        // One snapshot for the matches and their rows, so that a pass of
+        // another connection committing between them never looks like damage.
+        Transaction reading(db, Transaction::forReading);
         lookUp(db, q, order, reverse, limit, countEvery, results);
+        reading.commit();
+        return true;
     } catch (const DatabaseError& e) {
         results.hits.clear();
         results.total = results.catalogs = 0;
         results.counted = true;
         results.error = e.message;
-        if (isDamage(e.code)) store.rebuildDamaged();
+        if (!isDamage(e.code)) return true;
+        store.rebuildDamaged();
+        return false;
     }
-    return results;
 }
 
 std::uint64_t Concordance::countInBackground(const std::string& query) { return impl_->counter.ask(query); }
@@ -151,6 +196,30 @@ std::optional<MatchCount> Concordance::finishedCount(std::uint64_t ticket) const
 }
 
 void Concordance::cancelCount() { impl_->counter.cancel(); }
+
+void Concordance::setOwnFolders(std::vector<std::string> folders) { impl_->ownWalk.setFolders(std::move(folders)); }
+
+template <class F>
+auto Concordance::Impl::reading(F f) -> decltype(f(nullptr)) {
+    Waiting waiting(store.searchesWaiting());
+    std::lock_guard lock(store.mutex());
+    sqlite3* db = store.connection();
+    if (!db) return {};
+    try {
+        return f(db);
+    } catch (const DatabaseError& e) {
+        if (isDamage(e.code)) store.rebuildDamaged();
+        return {};
+    }
+}
+
+std::vector<OwnFileEntries> Concordance::ownFiles(const std::string& nameFilter, long limit) const {
+    return impl_->reading([&](sqlite3* db) { return ownFilesOf(db, nameFilter, limit); });
+}
+
+std::vector<Hit> Concordance::entriesNamed(const std::string& fileName) const {
+    return impl_->reading([&](sqlite3* db) { return entriesNamedIn(db, fileName); });
+}
 
 std::string Concordance::databasePath() const { return impl_->store.where().path; }
 

@@ -27,6 +27,27 @@ struct Hit {
     std::string owner, file, title, keywords, date;   // date: the catalog's own text
     std::string downloads, bytes;                     // the catalog's own texts
     long long downloadCount = 0, totalBytes = 0;      // as numbers
+    // The entry among the user's own files (setOwnFolders): no file of its
+    // name (case ignored), one of its name but another size, or one of its
+    // total bytes too.
+    enum class Have { None, OtherSize, Same };
+    Have have = Have::None;
+    std::string ownPath;        // the best copy's full path (one of the same size first), or ""
+};
+
+// One of the user's own files as the last walk found it.
+struct OwnFile {
+    std::string path;           // full path: folder '/' name
+    std::string folder, name;
+    long long size = 0;
+    long long mtime = 0;        // nanoseconds since the epoch
+};
+
+// A file and every entry of its name (case ignored), in the order of
+// Order::Catalog; none for a file no catalog knows.
+struct OwnFileEntries {
+    OwnFile file;
+    std::vector<Hit> entries;
 };
 
 struct Results {
@@ -48,6 +69,11 @@ struct MatchCount {
 // Where the concordance stands, for the Find window's status line.
 struct Status {
     bool indexing = false;
+    bool waiting = false;                    // for another viewer's pass over the same index
+    // The last pass met an error the user must hear of (the folder could not
+    // be listed, the index could not be written whole); the note says which.
+    bool fault = false;
+    bool folderUnreadable = false;           // its listing failed: the index is as it was
     int done = 0, total = 0;                 // catalogs checked of all candidates
     // The catalog being written (its path), and how far: entries written
     // of all its entries; "" and 0 between catalogs.
@@ -55,21 +81,26 @@ struct Status {
     long entriesWritten = 0, entries = 0;
     std::string note;                        // a short note on a bad state, or ""
     std::vector<std::string> unreadable;     // catalogs skipped because they could not be read
+    std::vector<std::string> unreadableFolders;   // own-file folders the last walk could not read
 };
 
 class Concordance {
 public:
-    // Opens the concordance in cacheDir (empty: $XDG_CACHE_HOME/morlevix, else
-    // ~/.cache/morlevix). Never fails: a folder that cannot be written keeps the
-    // index in memory, a damaged file is set aside and rebuilt; note() says so.
-    explicit Concordance(std::string cacheDir = {});
+    // The concordance's cache in cacheDir (empty: $XDG_CACHE_HOME/morlevix,
+    // else ~/.cache/morlevix), with one database for each catalogs folder;
+    // with a directory, that folder's is opened at once. Never fails: a
+    // folder that cannot be written keeps the index in memory, a damaged file
+    // is set aside and rebuilt; note() says so.
+    explicit Concordance(std::string cacheDir = {}, const std::string& directory = {});
     ~Concordance();
     Concordance(const Concordance&) = delete;
     Concordance& operator=(const Concordance&) = delete;
 
-    // Brings the concordance up to date with the catalogs of directory, on the
-    // calling thread: new and changed catalogs (size, modification time or
-    // inode) are read with the catalog parser, removed ones leave the concordance.
+    // Brings the concordance of directory up to date with its catalogs, on
+    // the calling thread: new and changed catalogs (size, modification time or
+    // inode) are read with the catalog parser, removed ones leave the
+    // concordance. Each folder (by its real path) has a concordance of its
+    // own; searches answer from the one of the folder updated last.
     void update(const std::string& directory);
 
     // The same after forgetting everything the concordance held.
@@ -82,6 +113,9 @@ public:
     bool indexing() const;
     void waitForUpdate();
     Status status() const;
+    // Heard on the passing thread each time a pass begins to wait for
+    // another viewer's pass over the same folder.
+    void whenWaiting(std::function<void()> listener);
 
     // Re-indexes one catalog if it changed since it was indexed (a result
     // never opens a wrong entry). True when the concordance holds it afterwards.
@@ -113,6 +147,24 @@ public:
     std::optional<MatchCount> finishedCount(std::uint64_t ticket) const;
     // Interrupts the running count, if any; no ticket finishes after it.
     void cancelCount();
+
+    // The folders of the user's own files, walked (recursively) by every
+    // later pass after the catalogs: update() on the calling thread, the
+    // background pass on the worker. A re-walk lists again only the folders
+    // whose time changed. No folders: the concordance forgets every file.
+    // Until it is called passes walk nothing and the files stay as the last
+    // walk found them (a --find that needs none of them walks none).
+    void setOwnFolders(std::vector<std::string> folders);
+
+    // The user's files whose name contains nameFilter (ASCII case ignored;
+    // "" gives all), by name then folder, at most limit of them (negative:
+    // every one), each with the entries that describe it.
+    std::vector<OwnFileEntries> ownFiles(const std::string& nameFilter, long limit = -1) const;
+
+    // The entries whose file name is fileName (ASCII case ignored; a path
+    // is taken by its last part), in the order of Order::Catalog, with
+    // have/ownPath filled in as for find().
+    std::vector<Hit> entriesNamed(const std::string& fileName) const;
 
     long entries() const;                      // entries the concordance holds
     long catalogs() const;                     // catalogs the concordance holds

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/OwnFiles.h"
 #include "search/Schema.h"
 #include "search/SqlFunctions.h"
 #include "search/Statement.h"
@@ -81,6 +82,8 @@ void countIds(const std::vector<long long>& ids, Results& results) {
     results.catalogs = static_cast<long>(catalogs.size());
 }
 
+}  // namespace
+
 void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) {
     const std::string text = "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
                              "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = " +
@@ -104,12 +107,13 @@ void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) 
             hit.downloadCount = row.integer(9);
             hit.totalBytes = row.integer(10);
             results.hits.push_back(std::move(hit));
+        } else {
+            // Every match has its row, in the snapshot the search reads.
+            throw DatabaseError{SQLITE_CORRUPT, "the entry of a match cannot be read"};
         }
         row.reset();
     }
 }
-
-}  // namespace
 
 MatchCount countAll(sqlite3* db, const Sql& sql) {
     const std::string text = std::string("SELECT count(*), catalogcount(") + sql.id() + ")" + sql.from();
@@ -157,6 +161,7 @@ void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, 
     if ((counted && results.total == 0) || limit == 0) return;
     if (!ranked && ids.empty()) ids = byColumn(db, sql, order, reverse, limit);
     readHits(db, ids, results);
+    markOwnCopies(db, results.hits);
 }
 
 

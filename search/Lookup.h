@@ -3,6 +3,7 @@
 // column, their count when it costs nothing more, every match counted, and
 // the hits read from their rows.
 #include <string>
+#include <vector>
 
 #include "search/Query.h"
 #include "search/QuerySql.h"
@@ -15,6 +16,10 @@ namespace search {
 // costs no pass of its own.
 void lookUp(sqlite3* db, const Query& q, Order order, bool reverse, long limit, bool countEvery,
             Results& results);
+
+// The hits of the entries of ids, in their order (an id no entry has is
+// passed over), appended to results.hits.
+void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results);
 
 // Every match of sql, and the catalogs holding them.
 MatchCount countAll(sqlite3* db, const Sql& sql);

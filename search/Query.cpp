@@ -170,6 +170,13 @@ private:
             return;
         }
         const std::string_view rest = std::string_view(text_).substr(at_);
+        if (ownFilter(rest, negated)) return;
+        if (startsWithNoCase(rest, "catalog:") && at_ + 8 < text_.size() && !isBlank(text_[at_ + 8])) {
+            at_ += 8;
+            const std::string_view value = text_[at_] == '"' ? quoted(at_) : run(at_);
+            if (!value.empty()) query_.catalogs.push_back({std::string(value), negated});
+            return;
+        }
         for (const FieldName& field : kFields) {
             if (!startsWithNoCase(rest, field.prefix)) continue;
             const std::size_t afterPrefix = at_ + std::strlen(field.prefix);
@@ -183,6 +190,27 @@ private:
         const std::string_view word = run(at_);
         if (!negated && filter(word)) return;
         add(negated, Field::All, word, false);
+    }
+
+    // have:yes, have:no, have:same; false when the word at rest is none.
+    bool ownFilter(std::string_view rest, bool negated) {
+        if (!startsWithNoCase(rest, "have:")) return false;
+        std::size_t end = 0;
+        while (end < rest.size() && !isBlank(rest[end])) ++end;
+        const std::string_view value = rest.substr(5, end - 5);
+        static constexpr struct {
+            const char* name;
+            Query::Own own, negated;
+        } kValues[] = {{"yes", Query::Own::Yes, Query::Own::No},
+                       {"no", Query::Own::No, Query::Own::Yes},
+                       {"same", Query::Own::Same, Query::Own::NotSame}};
+        for (const auto& v : kValues) {
+            if (value.size() != std::strlen(v.name) || !startsWithNoCase(value, v.name)) continue;
+            query_.own.push_back(negated ? v.negated : v.own);
+            at_ += end;
+            return true;
+        }
+        return false;
     }
 
     // after:, before:, count and bytes limits; false when the word is none.

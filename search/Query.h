@@ -31,15 +31,31 @@ struct Query {
         bool operator==(const Bound&) const = default;
     };
 
+    // have:yes have:no have:same, and -have:same: how an entry stands among
+    // the user's own files (-have:yes is have:no and the other way round).
+    enum class Own { Yes, No, Same, NotSame };
+
+    // catalog:WORD or catalog:"some words": the text in the title or the
+    // file name of the entry's catalog (-catalog: in neither).
+    struct CatalogText {
+        std::string text;
+        bool negated = false;
+        bool operator==(const CatalogText&) const = default;
+    };
+
     // In the order typed. Words without a letter or digit are left out (an
     // empty phrase would match no entry at all), and so is an empty file:.
     std::vector<Term> terms;
     std::optional<long> after, before;            // sortable dates, yyyymmdd, both exclusive
     std::vector<Bound> bounds;
+    std::vector<Own> own;
+    std::vector<CatalogText> catalogs;
 
     // Nothing that picks entries: such a query matches nothing (a lone "-",
     // blanks, words without a letter or digit).
-    bool selectsNothing() const { return terms.empty() && !after && !before && bounds.empty(); }
+    bool selectsNothing() const {
+        return terms.empty() && !after && !before && bounds.empty() && own.empty() && catalogs.empty();
+    }
 };
 
 // Longer input is cut here (a pasted page of text): the rest is not looked at.
@@ -52,7 +68,8 @@ constexpr int kMinPrefixLetters = 2;
 // Words are separated by blanks; "a phrase" (an unbalanced quote runs to the
 // end); -word or -"a phrase" excludes; title: file: kw: desc: owner: limit a
 // word or phrase to one field; after:DATE before:DATE (yyyy, yyyy-mm or
-// yyyy-mm-dd), count and bytes with < <= = >= > and a number filter. The last
+// yyyy-mm-dd), count and bytes with < <= = >= > and a number filter;
+// have:yes|no|same and catalog:TEXT (either negated with '-'). The last
 // word, when it is a word of kMinPrefixLetters or more, matches as a prefix.
 Query parseQuery(std::string_view text);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "search/OwnFiles.h"
 #include "search/PrefixExpansion.h"
 #include "search/Schema.h"
 
@@ -48,6 +49,55 @@ const char* columnOf(Query::Term::Field field) {
         case Query::Term::Field::File: break;
     }
     return "";
+}
+
+// The entry e among the user's files. Same needs the catalog's size to be
+// plain digits, as FileMatch::byteCount reads it; tbytes also takes grouped ones.
+std::string ownFileCondition(Query::Own own) {
+    const std::string named = "EXISTS (SELECT 1 FROM files f WHERE f.name_key = " + nameKeySql("e.file");
+    const std::string same = "(coalesce(e.bytes, '') NOT GLOB '*[^0-9]*' AND " + named + " AND f.size = e.tbytes))";
+    switch (own) {
+        case Query::Own::Yes: return named + ")";
+        case Query::Own::No: return "NOT " + named + ")";
+        case Query::Own::Same: return same;
+        case Query::Own::NotSame: return "NOT " + same;
+    }
+    return "1";
+}
+
+// Catalogs of a few ids are ranges of entry ids, which the entries and
+// the words tables read as ranges; of more, a lookup for every match.
+constexpr std::size_t kCatalogRanges = 16;
+
+void catalogCondition(sqlite3* db, Sql& sql, const std::string& id, const Query::CatalogText& c,
+                      const std::string& pattern) {
+    const char* chosen = "SELECT id FROM catalogs WHERE title LIKE ?1 ESCAPE '\\' OR lastname(path) LIKE ?1 ESCAPE '\\'";
+    if (!c.negated) {
+        Statement s(db, (std::string(chosen) + " ORDER BY id LIMIT ?2").c_str());
+        s.bind(1, pattern).bind(2, static_cast<long long>(kCatalogRanges + 1));
+        std::vector<long long> ids;
+        while (s.step()) ids.push_back(s.integer(0));
+        if (ids.size() <= kCatalogRanges) {
+            if (ids.empty()) {
+                sql.condition("0");
+                return;
+            }
+            std::string ranges;
+            for (const long long catalog : ids) {
+                if (!ranges.empty()) ranges += " OR ";
+                ranges += "(" + id + " >= ? AND " + id + " < ?)";
+                sql.values.emplace_back(rowId(catalog, 0));
+                sql.values.emplace_back(rowId(catalog + 1, 0));
+            }
+            sql.condition("(" + ranges + ")");
+            return;
+        }
+    }
+    // The pattern is bound once and read twice.
+    sql.condition(catalogOfRowSql(id.c_str()) + (c.negated ? " NOT IN" : " IN") +
+                      " (SELECT id FROM catalogs, (SELECT ? AS p) WHERE title LIKE p ESCAPE '\\' "
+                      "OR lastname(path) LIKE p ESCAPE '\\')",
+                  pattern, false);
 }
 
 }  // namespace
@@ -113,6 +163,11 @@ Sql matching(sqlite3* db, const Query& query, bool deadRows, Reading reading) {
         static constexpr const char* kOps[] = {" < ?", " <= ?", " = ?", " >= ?", " > ?"};
         const char* column = b.column == Query::Bound::Downloads ? "e.dcount" : "e.tbytes";
         sql.condition(std::string(column) + kOps[b.op], b.value);
+    }
+    for (const Query::CatalogText& c : query.catalogs) catalogCondition(db, sql, id, c, likePattern(c.text));
+    for (const Query::Own own : query.own) {
+        sql.condition(ownFileCondition(own));
+        sql.needsEntry = true;
     }
     return sql;
 }

@@ -11,7 +11,7 @@ namespace search {
 namespace {
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 9;
 
 // Entries hold the texts a match shows. The words table indexes them and the
 // description without keeping a copy (contentless), so its rows cannot be
@@ -21,6 +21,9 @@ constexpr int kSchemaVersion = 7;
 // which three-letter pieces a file name holds, not where: it narrows a file:
 // search down, a LIKE on the name decides.
 constexpr const char* kSchema = R"(
+-- The catalogs folder (its real path) this index is of: the file's name is
+-- made of a hash of it, and two folders of one hash never share a file.
+CREATE TABLE folder(path TEXT NOT NULL);
 CREATE TABLE catalogs(
     id INTEGER PRIMARY KEY,
     path TEXT NOT NULL UNIQUE,
@@ -48,6 +51,23 @@ CREATE VIRTUAL TABLE words USING fts5(title, keywords, file, description, owner,
     content='', tokenize='morlevix remove_diacritics 2');
 CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id', tokenize='trigram',
     detail=none, columnsize=0);
+-- The user's own files as the last walk found them: a folder's time lets
+-- the next walk pass over an unchanged folder; a file is looked up by its
+-- name key (FileMatch::nameKey) and an entry by the same key of its file:
+-- SQLite's own lower() folds ASCII letters only, as FileMatch does, and
+-- keeps the database open to any SQLite tool.
+CREATE TABLE folders(
+    id INTEGER PRIMARY KEY,
+    path TEXT NOT NULL UNIQUE,
+    mtime INTEGER NOT NULL, state INTEGER NOT NULL);
+CREATE TABLE files(
+    id INTEGER PRIMARY KEY,
+    folder INTEGER NOT NULL, name TEXT NOT NULL, name_key TEXT NOT NULL,
+    size INTEGER NOT NULL, mtime INTEGER NOT NULL);
+CREATE UNIQUE INDEX files_in_folder ON files(folder, name);
+CREATE INDEX files_by_name ON files(name_key, size);
+CREATE TABLE walks(id INTEGER PRIMARY KEY CHECK (id = 1), walked_at INTEGER NOT NULL);
+CREATE INDEX entries_by_name ON entries(lower(file));
 -- Merging the index's segments sixteen at a time rather than four costs
 -- searches little and saves a quarter of the time of a first build.
 INSERT INTO words(words, rank) VALUES('automerge', 16);
@@ -84,6 +104,20 @@ Schema ensureSchema(sqlite3* db) {
     execute(db, pragmas.c_str());
     transaction.commit();
     return Schema::Ready;
+}
+
+bool claimFolder(sqlite3* db, const std::string& folder) {
+    Transaction transaction(db);
+    {
+        Statement claim(db, "INSERT INTO folder(path) SELECT ?1 WHERE NOT EXISTS(SELECT 1 FROM folder)");
+        claim.bind(1, folder);
+        claim.step();
+    }
+    Statement owner(db, "SELECT path FROM folder LIMIT 1");
+    const bool ours = owner.step() && owner.text(0) == folder;
+    owner.reset();
+    transaction.commit();
+    return ours;
 }
 
 void tuneConnection(sqlite3* db, bool memory) {

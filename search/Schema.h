@@ -32,6 +32,10 @@ enum class Schema { Ready, Foreign, Outdated };
 // foreign; one of this program's older layouts is outdated.
 Schema ensureSchema(sqlite3* db);
 
+// True when the database is the index of folder (a real path), which it
+// becomes when it is of none yet.
+bool claimFolder(sqlite3* db, const std::string& folder);
+
 // The settings and functions every connection needs; memory: the index
 // lives in memory, without a log.
 void tuneConnection(sqlite3* db, bool memory);

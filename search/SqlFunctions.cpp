@@ -1,8 +1,12 @@
-// The ranking function fieldrank() and the aggregate catalogcount().
+// The ranking function fieldrank(), the aggregate catalogcount() and
+// lastname() of a path.
 #include "search/SqlFunctions.h"
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "search/Schema.h"
@@ -105,6 +109,18 @@ void catalogCountFinal(sqlite3_context* ctx) {
     if (state) delete *state;
 }
 
+// lastname(path): what follows the path's last '/'.
+void lastName(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!text) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::string_view path(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    sqlite3_result_text(ctx, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 void registerSqlFunctions(sqlite3* db) {
@@ -114,6 +130,11 @@ void registerSqlFunctions(sqlite3* db) {
     if (sqlite3_create_function(db, "catalogcount", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                 &catalogCountStep, &catalogCountFinal) != SQLITE_OK)
         throw DatabaseError{sqlite3_errcode(db), sqlite3_errmsg(db)};
+    for (const auto& [name, function] : {std::pair{"lastname", &lastName}}) {
+        if (sqlite3_create_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                    function, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError{sqlite3_errcode(db), sqlite3_errmsg(db)};
+    }
 }
 
 }  // namespace search

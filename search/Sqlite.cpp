@@ -1,11 +1,15 @@
 // The SQLite wrappers' free parts: the error, opening, running a text of SQL, FTS5.
 #include "search/Sqlite.h"
 
+#include <atomic>
+
 namespace search {
 
 namespace {
 
 constexpr int kBusyMilliseconds = 5000;
+
+std::atomic<void (*)(sqlite3*)> openingSeam{nullptr};
 
 }  // namespace
 
@@ -24,8 +28,11 @@ sqlite3* openConnection(const std::string& where, int& rc) {
     }
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, kBusyMilliseconds);
+    if (auto* seam = openingSeam.load(); seam && where != ":memory:") seam(db);
     return db;
 }
+
+void setOpeningSeam(void (*seam)(sqlite3* db)) { openingSeam = seam; }
 
 void closeConnection(sqlite3*& db) {
     if (db) sqlite3_close_v2(db);

@@ -25,6 +25,9 @@ using Value = std::variant<std::string, long long, std::nullptr_t>;
 // writing is waited for a while before a statement gives up.
 sqlite3* openConnection(const std::string& where, int& rc);
 void closeConnection(sqlite3*& db);
+// For tests: run on every connection to a file as it opens (a page limit
+// plays a full disk); null for none.
+void setOpeningSeam(void (*seam)(sqlite3* db));
 
 void execute(sqlite3* db, const char* sql);
 

@@ -59,6 +59,39 @@ void StatusBoard::endPass(std::vector<std::string> unreadable) {
 void StatusBoard::passFailed(const std::string& why) {
     std::lock_guard lock(mutex_);
     status_.note = "The search index could not be brought up to date: " + why;
+    status_.fault = true;
+}
+
+void StatusBoard::folderUnreadable(const std::string& why) {
+    passFailed(why);
+    std::lock_guard lock(mutex_);
+    status_.folderUnreadable = true;
+}
+
+void StatusBoard::setFault(bool fault) {
+    std::lock_guard lock(mutex_);
+    status_.fault = fault;
+    if (!fault) status_.folderUnreadable = false;
+}
+
+void StatusBoard::setWaiting(bool waiting) {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(mutex_);
+        status_.waiting = waiting;
+        if (waiting) listener = waitingListener_;
+    }
+    if (listener) listener();
+}
+
+void StatusBoard::whenWaiting(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    waitingListener_ = std::move(listener);
+}
+
+void StatusBoard::setUnreadableFolders(std::vector<std::string> folders) {
+    std::lock_guard lock(mutex_);
+    status_.unreadableFolders = std::move(folders);
 }
 
 }  // namespace search

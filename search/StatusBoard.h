@@ -1,7 +1,8 @@
 #pragma once
 // Where the index stands, for the Find window's status line: whether a pass
-// runs and how far it is, the catalogs it could not read, and the note on a
+// runs and how far it is, the catalogs and own-file folders it could not read, and the note on a
 // bad state; read from any thread.
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,11 +29,20 @@ public:
     void entriesWritten(long written, long entries);
     void endPass(std::vector<std::string> unreadable);
     void passFailed(const std::string& why);
+    // The own-file folders the last walk could not read.
+    void setUnreadableFolders(std::vector<std::string> folders);
+    // The catalogs folder could not be listed: the pass changed nothing.
+    void folderUnreadable(const std::string& why);
+    void setFault(bool fault);
+    // Waiting for another viewer's pass; the listener hears each wait begin.
+    void setWaiting(bool waiting);
+    void whenWaiting(std::function<void()> listener);
 
 private:
     mutable std::mutex mutex_;
     Status status_;
     std::string note_;
+    std::function<void()> waitingListener_;
 };
 
 }  // namespace search

@@ -11,6 +11,8 @@ Transaction::Transaction(sqlite3* db, Joining) : db_(nullptr), own_(sqlite3_get_
     db_ = db;
 }
 
+Transaction::Transaction(sqlite3* db, Reading) : db_(db), own_(true) { execute(db, "BEGIN DEFERRED"); }
+
 Transaction::~Transaction() {
     if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }

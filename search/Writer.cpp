@@ -1,6 +1,10 @@
 // A pass over the catalogs folder, and the refresh of one catalog.
 #include "search/Writer.h"
 
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "search/Schema.h"
 #include "search/Statement.h"
 #include "search/Transaction.h"
+#include "search/TurnLock.h"
 #include "support/Alert.h"
 
 namespace search {
@@ -67,30 +72,70 @@ bool storeOne(Target& target, const PreparedCatalog& catalog, long* written = nu
     return true;
 }
 
+// A folder that cannot be listed says nothing of its catalogs: the index
+// keeps what it holds rather than losing every one. "" when it can be.
+std::string listingProblem(const std::string& directory) {
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return std::strerror(errno);
+    ::closedir(listing);
+    return {};
+}
+
+// Codes of a file that cannot take what is written to it.
+bool isFull(int code) {
+    code &= 0xFF;
+    return code == SQLITE_FULL || code == SQLITE_IOERR;
+}
+
 }  // namespace
 
-void Writer::pass(const std::string& directory, bool ownConnection) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
+    store_.useFolder(directory);
+    board_.setFault(false);
+    for (int attempt = 0; attempt < 3; ++attempt) {
         try {
-            runPass(directory, ownConnection);
+            runPass(directory, ownConnection, anew);
             return;
         } catch (const PassCancelled&) {
             board_.endPass({});
             return;
         } catch (const DatabaseError& e) {
-            if (!isDamage(e.code)) {
+            const Store::Where where = store_.where();
+            std::lock_guard lock(store_.mutex());
+            if (isFull(e.code) && !where.memory) {
+                // The search of this run is still whole: the pass is made
+                // again in memory.
+                store_.goToMemory("The search index could not be written to " + where.path + " (" + e.message +
+                                  "); it is kept in memory for this run.");
+                board_.setFault(true);
+            } else if (isDamage(e.code)) {
+                store_.rebuildDamaged();
+            } else {
                 board_.passFailed(e.message);
                 return;
             }
-            std::lock_guard lock(store_.mutex());
-            store_.rebuildDamaged();
         }
     }
 }
 
-void Writer::runPass(const std::string& directoryText, bool ownConnection) {
+void Writer::runPass(const std::string& directoryText, bool ownConnection, bool anew) {
     alert::ThreadHandler quiet(&quietAlert);
     const std::string directory = withSeparator(directoryText);
+    // Where the index lives changes only under the store's lock (a damaged
+    // one is moved aside, or the index goes to memory).
+    const Store::Where where = store_.where();
+    std::optional<TurnLock> turns;
+    if (!where.memory && where.open) {
+        turns.emplace(where.path + ".lock");
+        const bool taken = turns->take(TurnLock::Turn::Pass, cancel_, [&] { board_.setWaiting(true); });
+        board_.setWaiting(false);
+        if (!taken) return;
+    }
+    TurnHeld held(turns ? &*turns : nullptr, TurnLock::Turn::Pass, true);
+    if (const std::string problem = listingProblem(directory); !problem.empty()) {
+        board_.folderUnreadable("the catalogs folder " + directory + " cannot be read (" + problem + ")");
+        return;
+    }
     const std::vector<std::string> names = catalogdir::candidates(directory);
     const int total = static_cast<int>(names.size());
     board_.beginPass(total);
@@ -100,9 +145,6 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection) {
         sqlite3*& db;
         ~Closer() { closeConnection(db); }
     } closer{target.own};
-    // Where the index lives changes only under the store's lock (a damaged
-    // one is moved aside, or the index goes to memory).
-    const Store::Where where = store_.where();
     if (ownConnection && !where.memory) {
         int rc;
         target.own = openConnection(where.path, rc);
@@ -110,8 +152,8 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection) {
         tuneConnection(target.own, false);
     }
 
-    target.with([](sqlite3* conn) {
-        if (tooManyDead(conn)) clearAll(conn);
+    target.with([anew](sqlite3* conn) {
+        if (anew || tooManyDead(conn)) clearAll(conn);
     });
     const std::map<std::string, StoredCatalog> stored = target.with([](sqlite3* conn) { return storedCatalogs(conn); });
     std::vector<std::string> paths;

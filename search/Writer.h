@@ -17,17 +17,20 @@ public:
     Writer(Store& store, StatusBoard& board, const std::atomic<bool>& cancel)
         : store_(store), board_(board), cancel_(cancel) {}
 
-    // Brings the index up to date with directory: on a connection of the
-    // pass's own (ownConnection) unless the index is in memory. On a damaged
-    // database it starts once more on a new one.
-    void pass(const std::string& directory, bool ownConnection);
+    // Brings the index of directory up to date with its catalogs, after
+    // forgetting all it held when anew: on a connection of the pass's own
+    // (ownConnection) unless the index is in memory, in its turn after any
+    // other viewer's pass over the same index. On a damaged database it
+    // starts once more on a new one; on a file that cannot take it whole (a
+    // full disk), once more in memory.
+    void pass(const std::string& directory, bool ownConnection, bool anew = false);
 
     // Re-indexes one catalog if it changed since it was indexed. True when
     // the index holds it afterwards.
     bool refresh(const std::string& catalogPath);
 
 private:
-    void runPass(const std::string& directory, bool ownConnection);
+    void runPass(const std::string& directory, bool ownConnection, bool anew);
 
     Store& store_;
     StatusBoard& board_;

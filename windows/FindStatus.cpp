@@ -70,6 +70,8 @@ std::string FindStatus::lineOf(const Facts& facts, const Tally& tally) {
     std::string line;
     if (!facts.directorySet) {
         line = "No catalog directory is defined yet";
+    } else if (now.waiting) {
+        line = "Waiting for another viewer's pass over this folder\u2026";
     } else if (now.indexing && now.total == 0) {
         line = "Indexing catalogs\u2026";   // not yet counted
     } else if (now.indexing) {

@@ -2,13 +2,16 @@
 #include <algorithm>
 #include <string>
 #include "framework/TApplication.h"
+#include "framework/WindowNames.h"
 
 HFONT TDetailWnd::listFont = 0;
 CatalogEntry* TDetailWnd::requested = nullptr;
 
 namespace {
 
-constexpr int widestExtent = 0xFFFF;   // what LB_SETHORIZONTALEXTENT can carry
+constexpr int widestExtent = 0xFFFF;
+constexpr int kOwnCopyId = 8010;
+constexpr int kOwnCopyHeight = 20;   // what LB_SETHORIZONTALEXTENT can carry
 
 // The width of a text in the context's font. A text extent carries its width
 // in 16 bits, so a line that may be wider is measured in pieces (never cutting
@@ -39,6 +42,7 @@ TDetailWnd::TDetailWnd(TWindowsObject* parent, CatalogEntry* toShow)
     // The description in its own order, scrolled sideways when a line is long.
     list->Attr.Style &= ~LBS_SORT;
     list->Attr.Style |= LBS_NOINTEGRALHEIGHT | WS_HSCROLL;
+    ownCopyText = new TStatic(this, kOwnCopyId, "", 6, client.top + 105, std::max(0, client.right - 12), 0);
 
     if (toShow && requested == toShow) requested = nullptr;   // the frame took the request
     // One window per entry.
@@ -57,6 +61,7 @@ const char* TDetailWnd::GetClassName() { return "TDetailWnd"; }
 
 void TDetailWnd::SetupWindow() {
     TBWindow::SetupWindow();
+    ShowWindow(ownCopyText->HWindow, SW_HIDE);   // until the frame tells of a copy
     if (!entry) {
         // Nothing to show: the entry is shown elsewhere or was discarded.
         parts_.giveWay(HWindow, true);
@@ -99,12 +104,29 @@ void TDetailWnd::fillDescription() {
     ReleaseDC(listWindow, dc);
 }
 
+void TDetailWnd::showOwnCopy(const std::string& line) {
+    ownCopy_ = line;
+    ownCopyText->SetText(line.c_str());
+    SetAccessibleName(ownCopyText->HWindow, "Your copy");
+    ShowWindow(ownCopyText->HWindow, line.empty() ? SW_HIDE : SW_SHOW);
+    RECT r;
+    GetClientRect(HWindow, &r);
+    TMessage size;
+    size.Receiver = HWindow;
+    size.Message = WM_SIZE;
+    size.LParam = MAKELONG(WORD(r.right), WORD(r.bottom));
+    WMSize(size);
+}
+
 void TDetailWnd::WMSize(RTMessage msg) {
     RECT r;
     GetClientRect(HWindow, &r);
     if (panelWindow_ && IsWindow(panelWindow_))
         MoveWindow(panelWindow_, -1, -1, r.right + 2, r.top + 105, true);
-    MoveWindow(list->HWindow, -1, r.top + 104, r.right + 1, std::max(0, r.bottom - 100), true);
+    // The line of the user's copy, when there is one, between the fields and the description.
+    const int line = ownCopy_.empty() ? 0 : kOwnCopyHeight;
+    if (line) MoveWindow(ownCopyText->HWindow, 6, r.top + 106, std::max(0, r.right - 12), line - 2, true);
+    MoveWindow(list->HWindow, -1, r.top + 104 + line, r.right + 1, std::max(0, r.bottom - 100 - line), true);
     TBWindow::WMSize(msg);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/TBWindow.h"
 #include "framework/TListBox.h"
+#include "framework/TStatic.h"
 #include "catalog/CatalogEntry.h"
 #include "DocumentParts.h"
 #include "TRibbonDialog.h"
@@ -23,8 +24,14 @@ public:
     void WMClose(RTMessage msg) override;
     void WMDestroy(RTMessage msg) override;
 
+    // The line under the fields that tells of the user's copy of the entry's
+    // file ("" hides it).
+    void showOwnCopy(const std::string& line);
+    std::string ownCopy() const { return ownCopy_; }
+
     CatalogEntry* entry;     // not owned; null once the window is gone
     TListBox* list;
+    TStatic* ownCopyText;
     TRibbonDialog* panel = nullptr;   // null when it could not be made
 
     // The font made by the detail window set up last; lists made earlier keep
@@ -39,5 +46,6 @@ private:
     void fillDescription();
 
     HWND panelWindow_ = 0;
+    std::string ownCopy_;
     DocumentParts parts_{"ICO_DETAILS", FF_SWISS};
 };

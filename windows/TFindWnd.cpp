@@ -19,13 +19,32 @@ constexpr search::Order kColumnOrder[] = {search::Order::Title, search::Order::F
                                           search::Order::Catalog, search::Order::Date,
                                           search::Order::Downloads, search::Order::Size};
 
+// The Yours column: how the entry stands among the user's own files.
+constexpr const char* kYoursTitle = "Yours";
+constexpr const char* kYoursTip =
+    "\u2713  you have this file: a file of this name and of the entry's total bytes\n"
+    "\u2260  you have a file of this name of another size (often another version)\n"
+    "blank  no file of this name in your files folders";
+
+std::string yoursMark(const search::Hit& hit) {
+    switch (hit.have) {
+    case search::Hit::Have::Same: return "\u2713";
+    case search::Hit::Have::OtherSize: return "\u2260";
+    case search::Hit::Have::None: break;
+    }
+    return {};
+}
+
 // The same entry of the same catalog, as the list shows it.
 bool sameHit(const search::Hit& a, const search::Hit& b) {
     return a.catalogPath == b.catalogPath && a.place == b.place && a.title == b.title && a.file == b.file;
 }
 
 bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameHit);
+    // A walk of the user's folders changes the marks alone.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const search::Hit& x, const search::Hit& y) {
+        return sameHit(x, y) && x.have == y.have;
+    });
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -64,12 +83,13 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
     query->SetAccessibleName("Words to find");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
-    results->AddColumn("Title", 240);
+    results->AddColumn("Title", 220);
     results->AddColumn("File", 110);
-    results->AddColumn("Catalog", 250);
+    results->AddColumn("Catalog", 230);
     results->AddColumn("Date", 90);
     results->AddColumn("Downloads", 90);
-    results->AddColumn("Size", 0);
+    results->AddColumn("Size", 70);
+    results->AddColumn(kYoursTitle, 0, kYoursTip);
     results->SetColumnLook(catalogColumn, TListView::LookCutInMiddle);
     results->SetColumnLook(downloadsColumn, TListView::LookNumber);
     results->SetColumnLook(sizeColumn, TListView::LookNumber);
@@ -179,7 +199,7 @@ void TFindWnd::show(search::Results found) {
     tips.reserve(hits_.size());
     for (std::size_t i = 0; i < hits_.size(); ++i) {
         const search::Hit& hit = hits_[i];
-        rows.push_back({hit.title, hit.file, labels[i], hit.date, hit.downloads, hit.bytes});
+        rows.push_back({hit.title, hit.file, labels[i], hit.date, hit.downloads, hit.bytes, yoursMark(hit)});
         tips.push_back({"", "", hit.catalogPath});
     }
     results->SetRows(rows, tips);

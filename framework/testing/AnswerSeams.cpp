@@ -1,5 +1,10 @@
 #include "framework/testing/AnswerSeams.h"
 #include <algorithm>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextDocument>
+#include <QTimer>
 #include "framework/testing/TestDriver.h"
 
 namespace seams {
@@ -13,6 +18,33 @@ TestDriver::State& seamState() { return TestDriver::installed().state; }
 void answerBoxes(BoxAnswer answer) { seamState().boxAnswer = std::move(answer); }
 const std::vector<BoxRecord>& boxesShown() { return seamState().boxes; }
 void clearBoxesShown() { seamState().boxes.clear(); }
+
+std::vector<std::string> textsOfRealBoxes(const std::function<void()>& show) {
+    BoxAnswer answering = std::move(seamState().boxAnswer);
+    seamState().boxAnswer = {};
+    std::vector<std::string> texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QString text = label ? label->text() : box->text();
+        const Qt::TextFormat format = label ? label->textFormat() : box->textFormat();
+        if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+            QTextDocument shown;
+            shown.setHtml(text);
+            text = shown.toPlainText();
+        }
+        texts.push_back(text.toStdString());
+        box->done(0);
+    });
+    poll.start();
+    show();
+    poll.stop();
+    seamState().boxAnswer = std::move(answering);
+    return texts;
+}
 
 void answerDialogs(DialogAnswer answer) { seamState().dialogAnswer = std::move(answer); }
 

@@ -22,6 +22,9 @@ using BoxAnswer = std::function<int(const BoxRecord&)>;
 void answerBoxes(BoxAnswer answer);             // empty function: real boxes again
 const std::vector<BoxRecord>& boxesShown();
 void clearBoxesShown();
+// Runs show() with real message boxes, each closed as soon as it is up;
+// gives the text each one showed, as the user read it.
+std::vector<std::string> textsOfRealBoxes(const std::function<void()>& show);
 
 // Answers modal dialogs: called once the dialog is set up, with its items in
 // place (a test may set their texts); returns the id that ends it.

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolTip>
 #include "framework/Element.h"
 #include "framework/HelpViewer.h"
@@ -93,9 +94,15 @@ std::string hoverToolTip(HWND window) {
     const QPoint at(w->width() / 2, w->height() / 2);
     QHelpEvent hover(QEvent::ToolTip, at, w->mapToGlobal(at));
     QCoreApplication::sendEvent(w, &hover);
-    const std::string text = QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
-    return text;
+    // What the tip shows: a text the tip takes for markup shows as its document's text.
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument shown;
+        shown.setHtml(text);
+        text = shown.toPlainText();
+    }
+    return text.toStdString();
 }
 
 namespace {

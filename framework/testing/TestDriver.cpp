@@ -96,3 +96,15 @@ void TestDriver::screenSize(int& width, int& height) {
     if (width <= 0) width = realWidth;
     if (height <= 0) height = realHeight;
 }
+
+bool TestDriver::chooseFolder(HWND owner, const std::string& caption, const std::string& start,
+                              std::string& folder) {
+    if (!state.folderAnswer) return windowSystemDriver().chooseFolder(owner, caption, start, folder);
+    const seams::FolderRequest request{owner, caption, start};
+    state.folderRequests.push_back(request);
+    seams::FolderAnswer answer = state.folderAnswer;   // the answer may set another
+    const std::optional<std::string> chosen = answer(request);
+    if (!chosen) return false;
+    folder = *chosen;
+    return true;
+}

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 #include "framework/testing/AnswerSeams.h"
+#include "framework/testing/FolderSeams.h"
 #include "framework/Driver.h"
 
 // The back end the test library installs in place of the window system's:
 // it records boxes and help requests, answers them and modal dialogs when a
 // test asks it to, runs a test clock, refuses timers and window creations on
-// request and reports a chosen screen size. What a test leaves open goes to
-// the window system's back end.
+// request, reports a chosen screen size and answers the folder chooser.
+// What a test leaves open goes to the window system's back end.
 class TestDriver : public layer::Driver {
 public:
     static TestDriver& installed();   // installs it on first use
@@ -24,6 +25,8 @@ public:
     bool openHelp(HWND owner, const std::string& file, UINT command, DWORD data) override;
     std::vector<std::string> helpFolders() override;
     void screenSize(int& width, int& height) override;
+    bool chooseFolder(HWND owner, const std::string& caption, const std::string& start,
+                      std::string& folder) override;
 
     // What the seams set; reset() clears it for the next test.
     struct State {
@@ -41,6 +44,8 @@ public:
         int screenWidth = 0, screenHeight = 0;
         bool helpFoldersSet = false;
         std::vector<std::string> helpFolders;
+        seams::FolderAnswer folderAnswer;
+        std::vector<seams::FolderRequest> folderRequests;
     };
     State state;
     void reset() { state = State{}; }

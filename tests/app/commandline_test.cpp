@@ -1,9 +1,18 @@
 // The command line's modes: what --find prints, in which order, its exit
 // statuses and its messages, with a fixture catalogs folder and the settings
 // and cache folders in a scratch folder.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/CommandLine.h"
+#include "search/Sqlite.h"
+#include "search/TurnLock.h"
 #include "tests/common/CatalogText.h"
 #include "tests/common/FolderTest.h"
 
@@ -166,7 +175,10 @@ TEST_F(CommandLine, HelpVersionAndReindex) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 catalog, 2 entries indexed\n");
     // The index is in the cache folder and a later search needs no new build.
-    EXPECT_TRUE(std::filesystem::exists(cache / "morlevix" / "search.sqlite"));
+    bool kept = false;
+    for (const auto& item : std::filesystem::directory_iterator(cache / "morlevix"))
+        kept = kept || (item.path().extension() == ".sqlite" && item.file_size() > 0);
+    EXPECT_TRUE(kept);
     r = run({"--find", "zmodem", "--catdir", cats});
     EXPECT_EQ(r.status, 0);
 
@@ -179,6 +191,110 @@ TEST_F(CommandLine, HelpVersionAndReindex) {
     std::filesystem::remove(cats + "TOOLS.CAT");
     r = run({"--find", "zmodem", "--catdir", cats});
     EXPECT_EQ(r.status, 1);
+}
+
+void pageLimit(sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr); }
+
+// The errors the index meets, each met by an ordinary user (root reads every
+// file) in a child process: as grep, the status is 2 though what could be
+// read is printed.
+TEST_F(CommandLine, ErrorsOfTheIndexExitTwo) {
+    namespace fs = std::filesystem;
+    std::string more;
+    for (int i = 0; i < 3000; ++i) more += "a" + std::to_string(i) + " ";
+    const std::string locked = cats + "LOCKED.CAT";
+    // More catalogs than the pages the index may take.
+    const auto fillDisk = [&] {
+        for (int i = 0; i < 30; ++i)
+            writeFile(cats + "M" + std::to_string(i) + ".CAT",
+                      fixture::catalogText("M", {{"1,1", "ZMODEM" + std::to_string(i) + ".ZIP", "Zmodem", "ZMODEM",
+                                                  {std::to_string(i) + more}, "1", "1"}},
+                                           "Q"));
+        search::setOpeningSeam(pageLimit);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;   // in the child, after a first index
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;   // a part of standard error
+        std::string out;   // a part of standard output
+    } cases[] = {
+        {"a catalog that cannot be read", [&] {
+             // Changed since the first index, so that it is read again.
+             writeFile(locked, kTools + "\r\n");
+             ::chmod(locked.c_str(), 0);
+         }, {"--find", "zmodem", "--catdir", cats},
+         2, "morlevix: cannot read " + locked, "TOOLS.CAT\tHandy Tools\tZMODEM.ARC"},
+        {"a folder that cannot be listed", [&] { ::chmod(cats.c_str(), 0); }, {"--find", "zmodem", "--catdir", cats},
+         2, "cannot be read", ""},
+        {"a disk that is full", fillDisk, {"--find", "zmodem", "--catdir", cats}, 2, "kept in memory for this run",
+         "M29.CAT"},
+        {"a disk that is full, building anew", fillDisk, {"--reindex", "--catdir", cats}, 2,
+         "kept in memory for this run", "32 catalogs"},
+        {"nothing wrong", [] {}, {"--find", "zmodem", "--catdir", cats}, 0, "", "ZMODEM.ARC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(cache);
+        fs::remove_all(cats);
+        fs::create_directories(cats);
+        writeFile(cats + "TOOLS.CAT", kTools);
+        writeFile(locked, kTools);
+        for (const fs::path& p : {root, fs::path(cats)}) fs::permissions(p, fs::perms::all);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(cats.c_str(), 65534, 65534), 0);
+            for (const fs::path& p : {fs::path(cats + "TOOLS.CAT"), fs::path(locked)}) ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+        }
+        int pipes[2];
+        ASSERT_EQ(pipe(pipes), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipes[0]);
+            std::string report = "cannot become another user";
+            if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+                run({"--reindex", "--catdir", cats});
+                c.before();
+                const Run r = run(c.arguments);
+                report = std::to_string(r.status) + "\n" + r.err + "\n" + r.out;
+            }
+            if (write(pipes[1], report.data(), report.size()) < 0) _exit(2);
+            _exit(0);
+        }
+        close(pipes[1]);
+        std::string report;
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+        close(pipes[0]);
+        waitpid(child, nullptr, 0);
+        fs::permissions(cats, fs::perms::all);
+        EXPECT_EQ(report.substr(0, report.find('\n')), std::to_string(c.status)) << report;
+        const std::string rest = report.substr(report.find('\n') + 1);
+        EXPECT_NE(rest.find(c.err), std::string::npos) << report;
+        EXPECT_NE(rest.find(c.out), std::string::npos) << report;
+    }
+}
+
+// Another viewer's pass over the same index is waited for, and said so;
+// the search then answers from the index brought up to date.
+TEST_F(CommandLine, WaitsForAnotherViewersPass) {
+    ASSERT_EQ(run({"--reindex", "--catdir", cats}).status, 0);
+    std::string database;
+    for (const auto& item : std::filesystem::directory_iterator(cache / "morlevix"))
+        if (item.path().extension() == ".sqlite") database = item.path().string();
+    search::TurnLock other(database + ".lock");
+    ASSERT_TRUE(other.tryTake(search::TurnLock::Turn::Pass));
+    writeFile(cats + "MORE.CAT", kTools);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.release(search::TurnLock::Turn::Pass);
+    });
+    const Run r = run({"--find", "zmodem", "--catdir", cats});
+    release.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "morlevix: waiting for another viewer's pass over this folder\n");
+    EXPECT_NE(r.out.find("MORE.CAT"), std::string::npos) << r.out;
 }
 
 }  // namespace

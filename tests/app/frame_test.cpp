@@ -32,7 +32,9 @@ TEST_F(Frame, MenuCarriesTheCommandsWithHelpAtTheRight) {
     struct Popup { const char* label; bool help; std::vector<Item> items; };
     const std::vector<Popup> expected = {
         {"&Program", false, {{"E&xit Program", 8001}}},
-        {"&Catalogs", false, {{"C&hange the catalogs directory", 8008}, {"&Find in all catalogs...\tCtrl+F", 8010}}},
+        {"&Catalogs", false,
+         {{"C&hange the catalogs directory", 8008}, {"&Find in all catalogs...\tCtrl+F", 8010},
+          {"Your &files folders...", 8011}, {"&Your files\tCtrl+Shift+F", 8020}}},
         {"&Window", false, {{"&Tile", 24336}, {"&Cascade", 24337}, {"&Arrange Icons", 24335}}},
         {"&Help", true,
          {{"&Index\tF1", 901}, {"&Keyboard", 902}, {"&Commands", 903}, {"&Procedures", 904},

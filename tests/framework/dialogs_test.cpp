@@ -230,4 +230,23 @@ TEST_F(Layer, MessageBoxesAreRecordedWithTheirCaptionAsShown) {
     EXPECT_EQ(seams::boxesShown()[0].owner, 0u);
 }
 
+// A box names catalogs and files: text that looks like markup shows as it stands.
+TEST_F(Layer, AMessageBoxShowsItsTextAsItStands) {
+    Frame* frame = makeFrame();
+    const char* const texts[] = {
+        "<b>BOLD</b> <a href=http://x>link</a>.CAT is not a catalog",
+        "<i>slanted",
+        "A &amp; B",
+        "plain text stays plain",
+    };
+    for (const char* text : texts) {
+        const std::vector<std::string> shown = seams::textsOfRealBoxes([&] {
+            MessageBox(frame->HWindow, text, "Catalog", MB_OK | MB_ICONSTOP);
+            BWCCMessageBox(frame->HWindow, text, "Catalog", MB_OK | MB_ICONSTOP);
+        });
+        EXPECT_EQ(shown, (std::vector<std::string>{text, text})) << text;
+    }
+}
+
 }  // namespace
+

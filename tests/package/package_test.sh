@@ -26,7 +26,8 @@ dpkg-deb -x "$deb" "$root"
 for f in bin/morlevix share/morlevix/MORLEVIX.HLP share/man/man1/morlevix.1.gz \
          share/applications/morlevix.desktop share/mime/packages/morlevix.xml \
          share/icons/hicolor/48x48/apps/morlevix.png share/icons/hicolor/256x256/apps/morlevix.png \
-         share/metainfo/org.morlevix.morlevix.metainfo.xml; do
+         share/metainfo/org.morlevix.morlevix.metainfo.xml \
+         share/doc/morlevix/copyright share/doc/morlevix/changelog.gz; do
   [ -f "$root/usr/$f" ] || fail "the package has no /usr/$f"
 done
 for size in 48 256; do
@@ -37,8 +38,32 @@ done
 # The metainfo together with what it names: the desktop entry, the program.
 appstreamcli validate-tree --no-net --pedantic "$root" >"$work/tree.log" 2>&1 ||
   { cat "$work/tree.log"; fail "appstreamcli validate-tree"; }
-if readelf -S "$root/usr/bin/morlevix" | grep -q -e '\.symtab' -e '\.debug_'; then
+if readelf -S "$root/usr/bin/morlevix" | grep -q -e '\.symtab' -e '\.debug_' -e '\.comment'; then
   fail "the program is not stripped"
+fi
+# The copyright file names the licence of LICENSE, in the form tools read.
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$root/usr/share/doc/morlevix/copyright" || fail "the copyright file is not machine-readable"
+grep -qx 'License: Expat' "$root/usr/share/doc/morlevix/copyright" || fail "the copyright file names no licence"
+# The changelog's latest release is this version.
+latest=$(gzip -dc "$root/usr/share/doc/morlevix/changelog.gz" | head -n 1)
+case "$latest" in
+  "morlevix ($version) "*) ;;
+  *) fail "the changelog starts '$latest'" ;;
+esac
+# lintian, where installed (install-deps installs it), with every tag it
+# knows: any it prints fails the package, but for a "misspelling" in the
+# program that is its correction cut short. Those are no words of ours: a
+# short text put in place by instructions (" more" as four bytes and one)
+# leaves its first bytes among them, and lintian reads every byte of the file.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --display-info --pedantic --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "lintian ended with an error"; }
+  said=$(grep -E '^[EWIPX]: ' "$work/lintian.log" |
+    awk '!($3 == "spelling-error-in-binary" && index($5, $4) == 1 && length($5) > length($4))') || true
+  [ -z "$said" ] || { echo "$said"; fail "lintian has something to say about the package"; }
+else
+  echo "lintian is not installed: the package is not checked by it"
 fi
 
 # It starts: on the samples, with settings and caches of its own, and is

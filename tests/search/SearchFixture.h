@@ -70,6 +70,17 @@ protected:
     std::string root_, cats_, cache_;
 };
 
+// The database file of the one catalogs folder indexed in cache (its name
+// made of a hash of the folder's path); cache + "/none" when there is none.
+inline std::string databaseIn(const std::string& cache) {
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(cache, ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.rfind("folder-", 0) == 0 && item.path().extension() == ".sqlite") return item.path().string();
+    }
+    return cache + "/none";
+}
+
 // A match as "CATALOG.CAT#place file".
 inline std::string shortly(const search::Hit& hit) {
     const std::size_t slash = hit.catalogPath.rfind('/');

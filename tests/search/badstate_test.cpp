@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(alertsShown(), 0);
         SearchFolder::TearDown();
     }
-    std::string database() const { return cache_ + "/search.sqlite"; }
+    std::string database() const { return databaseIn(cache_); }
     // A search works: what the catalog holds is found after an update.
     void expectWorkingSearch(Concordance& index) {
         index.update(cats_);
@@ -75,7 +75,7 @@ TEST_F(BadStates, ACacheFolderWithoutWriteRightsKeepsTheConcordanceInMemory) {
     if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root; the test above covers the memory index";
     std::filesystem::create_directories(cache_);
     std::filesystem::permissions(cache_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    Concordance index(cache_);
+    Concordance index(cache_, cats_);
     EXPECT_EQ(index.databasePath(), "");
     EXPECT_NE(index.status().note.find("kept in memory"), std::string::npos);
     expectWorkingSearch(index);
@@ -114,11 +114,11 @@ TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
         std::filesystem::remove_all(cache_);
         {
             // A good index first, closed, then damaged.
-            Concordance index(cache_);
+            Concordance index(cache_, cats_);
             index.update(cats_);
         }
         c.damage(database());
-        Concordance index(cache_);
+        Concordance index(cache_, cats_);
         EXPECT_EQ(index.databasePath(), database());
         EXPECT_NE(index.status().note.find("set aside"), std::string::npos) << index.status().note;
         EXPECT_TRUE(std::filesystem::exists(database() + ".bad"));
@@ -130,7 +130,7 @@ TEST_F(BadStates, ADamagedOrForeignDatabaseIsSetAsideAndBuiltAnew) {
 // with nothing said, whatever the older one held.
 TEST_F(BadStates, AConcordanceOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord) {
     {
-        Concordance index(cache_);
+        Concordance index(cache_, cats_);
         index.update(cats_);
     }
     sqlite3* db = nullptr;
@@ -144,7 +144,7 @@ TEST_F(BadStates, AConcordanceOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord)
               SQLITE_OK);
     sqlite3_close(db);
 
-    Concordance index(cache_);
+    Concordance index(cache_, cats_);
     EXPECT_EQ(index.databasePath(), database());
     EXPECT_EQ(index.status().note, "");
     EXPECT_EQ(index.entries(), 0);   // nothing of the older one is read
@@ -160,10 +160,10 @@ TEST_F(BadStates, AConcordanceOfAnOlderLayoutIsSetAsideAndBuiltAnewWithoutAWord)
 
 TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
     {
-        Concordance index(cache_);
+        Concordance index(cache_, cats_);
         index.update(cats_);
     }
-    Concordance index(cache_);
+    Concordance index(cache_, cats_);
     // Damaged behind the open index's back: its pages overwritten past the header.
     {
         std::fstream file(database(), std::ios::in | std::ios::out | std::ios::binary);
@@ -176,7 +176,7 @@ TEST_F(BadStates, DamageFoundWhileSearchingIsSetAsideToo) {
 }
 
 TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
-    Concordance first(cache_);
+    Concordance first(cache_, cats_);
     first.update(cats_);
     // The other viewer writes for a while.
     sqlite3* other = nullptr;
@@ -197,7 +197,7 @@ TEST_F(BadStates, ASecondViewerHoldingTheDatabaseIsWaitedFor) {
 
     // Two viewers indexing the same folder at once both end up right.
     for (int i = 0; i < 20; ++i) putCatalog("C" + std::to_string(i) + ".CAT", "C", kEntries);
-    Concordance second(cache_);
+    Concordance second(cache_, cats_);
     first.updateInBackground(cats_);
     second.updateInBackground(cats_);
     first.waitForUpdate();
@@ -233,7 +233,7 @@ TEST_F(BadStates, CatalogsThatCannotBeReadAreSkippedAndListed) {
     put("NOENTRY.CAT", "LIB 1 \"Empty\"\r\nnothing here\r\n");
     put("EMPTY.CAT", "");
     {
-        Concordance index(cache_);
+        Concordance index(cache_, cats_);
         index.update(cats_);
         EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
         EXPECT_TRUE(index.status().unreadable.empty());

@@ -44,7 +44,7 @@ TEST_F(SearchFolder, StoresEveryFieldOfAnEntryAsTheCatalogWindowReadsIt) {
     EXPECT_EQ(hit.totalBytes, 1024);
     EXPECT_EQ(r.total, 1);
     EXPECT_EQ(r.catalogs, 1);
-    EXPECT_EQ(index.databasePath(), cache_ + "/search.sqlite");
+    EXPECT_EQ(index.databasePath(), databaseIn(cache_));
     EXPECT_TRUE(std::filesystem::exists(index.databasePath()));
     EXPECT_EQ(alertsShown(), 0);
 }
@@ -176,7 +176,7 @@ TEST_F(SearchFolder, TheConcordanceOutlivesTheProgramAndIsOnlyACache) {
         index.update(cats_);
     }
     {
-        Concordance index(cache_);
+        Concordance index(cache_, cats_);
         // Without an update: what the last run stored.
         EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
     }

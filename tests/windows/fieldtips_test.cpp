@@ -51,4 +51,33 @@ TEST_F(FieldTipsTest, EveryFieldShowsItsWholeValueOnHovering) {
     }
 }
 
+// Catalog text that looks like markup is shown as the catalog has it.
+TEST_F(FieldTipsTest, TextThatLooksLikeMarkupShowsAsItStands) {
+    const char* const texts[] = {
+        "<b>BOLD</b> <a href=http://x>link</a>",
+        "<i>slanted",
+        "A &amp; B &lt;C&gt;",
+        "<p>two  blanks</p>",
+    };
+    std::vector<harness::EntryText> entries;
+    for (const char* text : texts) {
+        harness::EntryText e = harness::entry(std::string("Tip ") + std::to_string(entries.size()), {"Text."});
+        e.keywords = text;
+        entries.push_back(e);
+    }
+    write("TIPS.CAT", catalogText("Tips", entries));
+    start();
+    TCatalogWnd* catalog = openCatalog("Tips");
+    ASSERT_NE(catalog, nullptr);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        choose(*catalog->list, " Tip " + std::to_string(i) + "\n");
+        TDetailWnd* detail = nullptr;
+        for (TDetailWnd* w : live<TDetailWnd>())
+            if (captionOf(w->HWindow).find("Tip " + std::to_string(i)) != std::string::npos) detail = w;
+        ASSERT_NE(detail, nullptr) << i;
+        const HWND item = GetDlgItem(detail->panel->HWindow, TRibbonDialog::keywordsControl);
+        EXPECT_EQ(seams::hoverToolTip(item), texts[i]);
+    }
+}
+
 }  // namespace

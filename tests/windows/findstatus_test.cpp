@@ -49,6 +49,8 @@ TEST(FindStatusLine, SaysWhatTheConcordanceAndTheCountStandAt) {
     Facts noted = typed(2);
     noted.index.note = "The search index is kept in memory for this run.";
     noted.note = "The catalog window could not be opened";
+    Facts waiting = indexing(0, 0);
+    waiting.index.waiting = true;
     const struct {
         const char* what;
         Facts facts;
@@ -63,6 +65,7 @@ TEST(FindStatusLine, SaysWhatTheConcordanceAndTheCountStandAt) {
          "Indexing 0 of 1 catalog\u2026 (BIG.CAT: 420 000 of 1 000 000 entries)"},
         {"a large catalog begun", writing(0, 20000), {}, "Indexing 0 of 1 catalog\u2026 (BIG.CAT: 0 of 20 000 entries)"},
         {"a small catalog goes by too fast to follow", writing(100, 500), {}, "Indexing 0 of 1 catalog\u2026"},
+        {"waiting for another viewer", waiting, {}, "Waiting for another viewer's pass over this folder\u2026"},
         {"nothing typed", Facts{}, {}, "Type words to find them in every catalog"},
         {"one match", typed(1), {1, 1, true, ""}, "1 match in 1 catalog"},
         {"no match", typed(0), {0, 0, true, ""}, "0 matches in 0 catalogs"},

@@ -89,7 +89,7 @@ TEST_F(FindWndTest, ResultsFollowTheTypingAndTheStatusLineCountsThem) {
     start();
     openFind();
     EXPECT_EQ(seams::columnTitles(find->results->HWindow),
-              (std::vector<std::string>{"Title", "File", "Catalog", "Date", "Downloads", "Size"}));
+              (std::vector<std::string>{"Title", "File", "Catalog", "Date", "Downloads", "Size", "Yours"}));
     EXPECT_EQ(find->results->GetCount(), 0);
     EXPECT_EQ(find->statusText(), "Type words to find them in every catalog");
 

@@ -4,6 +4,7 @@
 #include "yourfiles/FileWalk.h"
 #include "yourfiles/FolderList.h"
 #include "tests/common/FolderTest.h"
+#include "tests/common/TreeFingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -38,34 +39,7 @@ protected:
         chmod((tree / "shut").c_str(), 0);
     }
 
-    // Every entry's kind, rights, size, times (the change time moves on any
-    // rename or change of rights too) and, for a file, a checksum of its bytes.
-    std::map<std::string, std::string> fingerprint() const {
-        std::map<std::string, std::string> prints;
-        chmod((tree / "shut").c_str(), 0700);   // to look inside
-        for (const auto& entry : fs::recursive_directory_iterator(tree)) {
-            struct stat info;
-            EXPECT_EQ(lstat(entry.path().c_str(), &info), 0);
-            std::string print = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
-                                std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
-            // The shut folder's change time is moved by this very look inside.
-            if (entry.path() != tree / "shut")
-                print += " " + std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
-            if (S_ISREG(info.st_mode)) {
-                std::uint64_t hash = 14695981039346656037ull;
-                for (unsigned char c : bytesOf(entry.path())) hash = (hash ^ c) * 1099511628211ull;
-                print += " " + std::to_string(hash);
-            } else if (S_ISLNK(info.st_mode)) {
-                print += " -> " + fs::read_symlink(entry.path()).string();
-            }
-            prints[entry.path().string()] = print;
-        }
-        struct stat top;
-        EXPECT_EQ(stat(tree.c_str(), &top), 0);
-        prints["."] = std::to_string(top.st_mtim.tv_nsec) + " " + std::to_string(top.st_ctim.tv_nsec);
-        chmod((tree / "shut").c_str(), 0);
-        return prints;
-    }
+    std::map<std::string, std::string> fingerprint() const { return fixture::treeFingerprint(tree); }
 
     fs::path tree;
 };
