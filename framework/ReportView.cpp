@@ -61,10 +61,9 @@ void ReportView::setColumns(const std::vector<std::string>& titles, const std::v
 }
 
 void ReportView::keepHeadingsWhole() {
+    // The last column stretches over what the others leave.
     const int last = model_->columnCount() - 1;
     for (int c = 0; c < last; ++c) setColumnWidth(c, std::max(columnWidth(c), headingWidth(c)));
-    header()->setMinimumSectionSize(0);
-    if (last >= 0) header()->setMinimumSectionSize(std::min(headingWidth(last), 200));
 }
 
 void ReportView::changeEvent(QEvent* event) {

@@ -83,9 +83,9 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
     query->SetAccessibleName("Words to find");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
-    results->AddColumn("Title", 220);
+    results->AddColumn("Title", 210);
     results->AddColumn("File", 110);
-    results->AddColumn("Catalog", 230);
+    results->AddColumn("Catalog", 220);
     results->AddColumn("Date", 90);
     results->AddColumn("Downloads", 90);
     results->AddColumn("Size", 70);
