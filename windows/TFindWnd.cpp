@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include "framework/WindowNames.h"
 #include "TCatalogWnd.h"
 #include "TIdxWindow.h"
 
@@ -109,6 +110,8 @@ const char* TFindWnd::GetClassName() { return "TFindWnd"; }
 void TFindWnd::SetupWindow() {
     TBWindow::SetupWindow();
     parts_.setUpList(results->HWindow);
+    // The results are what the window is about: read by its name.
+    SetAccessibleName(results->HWindow, "Find");
     if (indexOnOpen) indexCatalogs();
     else if (concordance_.indexing()) follow();
     showStatus();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "WindowsHarness.h"
+#include "framework/testing/AccessibilitySeams.h"
 #include "framework/testing/ControlSeams.h"
 #include "search/Concordance.h"
 #include "windows/TFindWnd.h"
@@ -499,4 +500,10 @@ TEST_F(FindWndTest, TheColumnsTellCatalogsApartAndShowNumbersAsNumbers) {
         EXPECT_EQ(seams::shownCell(list, 0, c.column).rightAligned, c.rightAligned);
         EXPECT_TRUE(seams::headingFits(list, c.column));
     }
+
+    // A screen reader reads the results by the window's name.
+    const seams::AccessibleNode tree = seams::accessibleTree(find->HWindow);
+    const seams::AccessibleNode* results = tree.find("tree");
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->name, "Find");
 }
