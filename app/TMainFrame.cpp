@@ -272,8 +272,10 @@ void TMainFrame::CMFindAll(RTMessage) {
         return;
     }
     auto* find = new TFindWnd(this, madeConcordance(), IdxWindow);
-    // The pass of the start or of the last rescan has it current already.
+    // The pass of the start or of the last rescan has it current already;
+    // a Find window opened again later checks the folder anew.
     find->indexOnOpen = !CaughtUp;
+    CaughtUp = false;
     if (!GetApplicationObject()->MakeWindow(find)) return;
     FindWnd = find->HWindow;
     find->focusQuery(true);

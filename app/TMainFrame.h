@@ -74,7 +74,7 @@ private:
     std::unique_ptr<search::Concordance> Concordance;
     HWND FindWnd = 0;                  // the Find window, followed by its handle
     HWND YourFilesWnd = 0;             // the Your files window, likewise
-    bool CaughtUp = false;             // a pass for the directory listed was started without it
+    bool CaughtUp = false;             // a pass for the directory listed was started since Find last opened
     // A box or dialog of the first scan serves the queue while set-up is still
     // running; the splash must wait until set-up is over.
     bool SettingUp = false;
