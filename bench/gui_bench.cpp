@@ -4,22 +4,33 @@
 //    (and against the build writing its count into a real progress box),
 //    also in rounds that pair the two one right after the other;
 //  - the index window filled from a directory of 2 000 catalogs;
-//  - a detail window on a description of 32 766 characters.
+//  - a detail window on a description of 32 766 characters;
+//  - the program's quit, a whole process from File > Exit to its end, with a
+//    million-entry catalog open and with the Find window open on an
+//    up-to-date concordance of 2 000 catalogs.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/TMainFrame.h"
+#include "app/TViewerApp.h"
 #include "framework/TApplication.h"
 #include "framework/TDialog.h"
 #include "framework/TMDIFrame.h"
@@ -30,6 +41,7 @@
 #include "catalog/ProgressView.h"
 #include "catalog/TCatalog.h"
 #include "resources/ProgramResources.h"
+#include "search/Concordance.h"
 #include "windows/HandOver.h"
 #include "windows/TCatalogWnd.h"
 #include "windows/TDetailWnd.h"
@@ -41,6 +53,8 @@ namespace fs = std::filesystem;
 
 constexpr long kEntries = 100000;
 constexpr int kCatalogs = 2000;
+constexpr long kQuitEntries = 1000000;
+constexpr const char* kQuitChild = "--quit-child";
 
 class QuietProgress : public ProgressView {
 public:
@@ -336,12 +350,298 @@ void BM_DetailWindowOpen(benchmark::State& state) {
     state.counters["lines"] = double(32766 / (lineLength + 1) + 1);
 }
 
+// The quit, a whole process each round: the bench runs itself as the program
+// (the viewer's own frame and application, the splash's seconds passed at
+// once) in a scene of its own, which stamps the moment it takes File > Exit
+// and the moments its loop and its application have ended; the quit ends when
+// the bench sees the process gone. The scenes: a million-entry catalog named
+// at start, as the desktop names it, its list full; and the Find window open
+// on an up-to-date concordance of 2 000 catalogs.
+long long monotonicNs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+constexpr UINT WM_QUITROUND = WM_USER + 310;
+
+void stamp(int report, const char* what, long long value = monotonicNs()) {
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s %lld\n", what, value);
+    if (write(report, line, std::size_t(n)) != n) std::perror("quit child");
+}
+
+class QuitFrame : public TMainFrame {
+public:
+    // find: the Find window opens once the splash has gone; waitForIndex: the
+    // quit waits for the concordance to be up to date, else comes at once.
+    QuitFrame(int report, bool find, bool waitForIndex)
+        : TMainFrame("Quorvane Catalog viewer"), report_(report), find_(find), waitForIndex_(waitForIndex) {
+        Respond(WM_FIRST + WM_SHOWSPLASH, &QuitFrame::showSplash);
+        Respond(WM_FIRST + WM_QUITROUND, &QuitFrame::quitRound);
+    }
+
+    void showSplash(RTMessage msg) {
+        TMainFrame::WMShowSplash(msg);
+        // Put off until set-up is over, when it comes again.
+        if (splashHandle() == 0) return;
+        if (find_) {
+            TMessage findAll;
+            findAll.Receiver = HWindow;
+            findAll.Message = CM_FIRST + CM_FINDALL;
+            Dispatch(findAll);
+        }
+        PostMessage(HWindow, WM_QUITROUND, 0, 0);
+    }
+
+    // Once the splash has gone, every catalog's list is full and the
+    // concordance is up to date: File > Exit.
+    void quitRound(RTMessage) {
+        long shown = 0;
+        bool ready = !IsWindow(splashHandle());
+        for (TWindowsObject* child : Children()) {
+            auto* window = dynamic_cast<TCatalogWnd*>(child);
+            if (!window || !IsWindow(window->HWindow)) continue;
+            const long lines = window->list->GetCount();
+            ready = ready && window->catalog && lines != 0 && lines == window->catalog->entries().count();
+            shown += lines;
+        }
+        long indexed = 0;
+        if (find_) {
+            ready = ready && findWindow() && concordance() && !(waitForIndex_ && concordance()->indexing());
+            if (ready) indexed = concordance()->indexing() ? -2 : concordance()->entries();
+        }
+        if (!ready) {
+            usleep(2000);   // the build's and the concordance's threads go on meanwhile
+            PostMessage(HWindow, WM_QUITROUND, 0, 0);
+            return;
+        }
+        stamp(report_, "shown", shown);
+        stamp(report_, "indexed", indexed);
+        stamp(report_, "exit");
+        TMessage exit;
+        exit.Receiver = HWindow;
+        exit.Message = CM_FIRST + CM_EXIT;
+        Dispatch(exit);
+    }
+
+private:
+    int report_;
+    bool find_, waitForIndex_;
+};
+
+class QuitApp : public TViewerApp {
+public:
+    QuitApp(int report, const std::string& scene, std::vector<std::string> files)
+        : TViewerApp("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL), report_(report), scene_(scene) {
+        openOnStart(std::move(files));
+    }
+    void InitMainWindow() override {
+        MainWindow = new QuitFrame(report_, scene_ != "files", scene_ == "find");
+    }
+
+private:
+    int report_;
+    std::string scene_;
+};
+
+// argv: the bench, --quit-child, the descriptor to stamp on, the scene
+// ("files", "find" or "find-at-once"), the files to name at start.
+int quitChild(int argc, char** argv) {
+    const int report = std::atoi(argv[2]);
+    InitWindowSystem(1, argv);
+    registerProgramResources();
+    seams::useTestClock(100000);
+    seams::answerBoxes([](const seams::BoxRecord&) { return IDOK; });
+    seams::answerDialogs([](TWindowsObject&) { return IDOK; });
+    int status;
+    {
+        QuitApp app(report, argv[3], std::vector<std::string>(argv + 4, argv + argc));
+        app.Run();
+        stamp(report, "loop");
+        status = app.Status;
+    }
+    stamp(report, "app");
+    return status;
+}
+
+// A scene's catalogs directory, settings folder and cache folder.
+struct QuitScene {
+    fs::path catalogs, config, cache;
+    std::vector<std::string> files;   // named at start
+    const char* kind = "files";       // the child's scene
+};
+
+QuitScene makeScene(const std::string& name) {
+    QuitScene scene;
+    const fs::path home = world().root / name;
+    scene.catalogs = home / "cats";
+    scene.config = home / "config";
+    scene.cache = home / "cache";
+    for (const fs::path& dir : {scene.catalogs, scene.config, scene.cache}) fs::create_directories(dir);
+    std::ofstream ini(scene.config / "morlevix.ini", std::ios::trunc);
+    ini << "[General]\nCatDir=" << scene.catalogs.string() << "/\n";
+    return scene;
+}
+
+const QuitScene& millionScene() {
+    static QuitScene scene;
+    if (scene.files.empty()) {
+        scene = makeScene("million");
+        const std::string catalog = (scene.catalogs / "GEN1M.CAT").string();
+        CatalogGenerator::write(catalog, kQuitEntries);
+        scene.files.push_back(catalog);
+    }
+    return scene;
+}
+
+// The search bench's corpus: 2 000 catalogs of 500 entries.
+const QuitScene& concordanceScene() {
+    static QuitScene scene;
+    if (scene.catalogs.empty()) {
+        scene = makeScene("concordance");
+        for (int i = 0; i < kCatalogs; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "GEN%05d.CAT", i);
+            CatalogGenerator::write((scene.catalogs / name).string(), 500,
+                                    CatalogGenerator::kDefaultSeed + std::uint64_t(i));
+        }
+        scene.kind = "find";
+    }
+    return scene;
+}
+
+// One round: the stamps read back, in milliseconds after File > Exit, and the
+// process's end; endMs negative when the round failed.
+struct QuitRound {
+    long shown = -1, indexed = -1;
+    double loopMs = -1, appMs = -1, endMs = -1;
+};
+
+QuitRound quitOnce(const QuitScene& scene) {
+    QuitRound round;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return round;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> arguments{self, kQuitChild, std::to_string(pipeEnds[1]), scene.kind};
+    arguments.insert(arguments.end(), scene.files.begin(), scene.files.end());
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment{"XDG_CONFIG_HOME=" + scene.config.string(),
+                                         "XDG_CACHE_HOME=" + scene.cache.string()};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*e, "XDG_CACHE_HOME=", 15) != 0)
+            environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t child;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return round;
+    }
+    std::string stamps;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) break;
+        stamps.append(buffer, std::size_t(n));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const long long ended = monotonicNs();
+    close(pipeEnds[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return round;
+
+    std::map<std::string, long long> at;
+    std::istringstream lines(stamps);
+    for (std::string what; lines >> what;) lines >> at[what];
+    if (!at.count("exit")) return round;
+    auto after = [&](const char* what) { return at.count(what) ? double(at[what] - at["exit"]) / 1e6 : -1.0; };
+    round.shown = long(at["shown"]);
+    round.indexed = long(at["indexed"]);
+    round.loopMs = after("loop");
+    round.appMs = after("app");
+    round.endMs = double(ended - at["exit"]) / 1e6;
+    return round;
+}
+
+// Each scene's median quit, for the summary lines.
+std::map<std::string, double>& quitMs() {
+    static std::map<std::string, double> ms;
+    return ms;
+}
+
+void quitRounds(benchmark::State& state, const QuitScene& scene, const std::string& name,
+                bool (*shownWell)(const QuitRound&)) {
+    std::vector<double> ends, loops, apps;
+    int whileIndexing = 0;
+    for (auto _ : state) {
+        const QuitRound round = quitOnce(scene);
+        if (round.indexed == -2) ++whileIndexing;
+        if (round.endMs < 0 || !shownWell(round)) {
+            state.SkipWithError("the program did not show what it should or did not quit cleanly");
+            return;
+        }
+        state.SetIterationTime(round.endMs / 1000);
+        ends.push_back(round.endMs);
+        loops.push_back(round.loopMs);
+        apps.push_back(round.appMs);
+    }
+    state.counters["loop_ended_ms"] = median(loops);
+    state.counters["app_ended_ms"] = median(apps);
+    state.counters["process_ended_ms"] = median(ends);
+    if (whileIndexing) state.counters["quits_while_indexing"] = whileIndexing;
+    quitMs()[name] = median(ends);
+}
+
+void BM_QuitWithMillionEntryCatalog(benchmark::State& state) {
+    quitRounds(state, millionScene(), "a million-entry catalog open",
+               [](const QuitRound& r) { return r.shown == kQuitEntries; });
+    state.counters["entries"] = double(kQuitEntries);
+}
+
+void BM_QuitWithWarmConcordance(benchmark::State& state) {
+    const QuitScene& scene = concordanceScene();
+    // The first start builds the concordance; the rounds find it up to date.
+    if (quitOnce(scene).indexed != 500L * kCatalogs) {
+        state.SkipWithError("the concordance was not built");
+        return;
+    }
+    quitRounds(state, scene, "the Find window open on a warm concordance of 2 000 catalogs",
+               [](const QuitRound& r) { return r.indexed == 500L * kCatalogs; });
+    state.counters["catalogs"] = double(kCatalogs);
+}
+
+// The same, File > Exit taken as soon as the Find window has opened, while
+// the concordance checks every catalog against its files.
+void BM_QuitWhileConcordanceChecks(benchmark::State& state) {
+    QuitScene scene = concordanceScene();
+    if (quitOnce(scene).indexed != 500L * kCatalogs) {
+        state.SkipWithError("the concordance was not built");
+        return;
+    }
+    scene.kind = "find-at-once";
+    quitRounds(state, scene, "the Find window just opened on a warm concordance of 2 000 catalogs",
+               [](const QuitRound& r) { return r.indexed != -1; });
+    state.counters["catalogs"] = double(kCatalogs);
+}
+
 BENCHMARK(BM_IndexBuildAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_IndexBuildWithProgressBox)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CatalogWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_CatalogWindowOpenPaired)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 BENCHMARK(BM_IndexWindowFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_QuitWithMillionEntryCatalog)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_QuitWithWarmConcordance)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_QuitWhileConcordanceChecks)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // Prints the ratio of the window's open to the index build alone at the end.
 // Colours only on a terminal: into a pipe or a log they are noise.
@@ -378,6 +678,10 @@ public:
             printTarget("gui: index window fill of " + std::to_string(kCatalogs) + " catalogs / grep -l -m1", scanRatio(),
                         1.5, "x", 2);
         }
+        for (const auto& [scene, ms] : quitMs()) {
+            std::printf("quit with %s = %.1f ms (target <= 200 ms)\n", scene.c_str(), ms);
+            printTarget("gui: quit with " + scene, ms, 200, "ms");
+        }
     }
 
 private:
@@ -392,6 +696,7 @@ private:
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc >= 4 && std::strcmp(argv[1], kQuitChild) == 0) return quitChild(argc, argv);
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/morlevix-gui-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;

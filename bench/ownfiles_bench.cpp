@@ -7,6 +7,8 @@
 //     corpus's have:no by downloads is shown beside, without one);
 //   the longest wait of a search on the calling thread while the worker
 //     walks the folders from nothing; target 50 ms;
+//   the files window's list at a keystroke, the first 500 files of a name
+//     filter with their entries, p95; target 50 ms;
 //   morlevix --which of 1 000 names, whole process, median; target 0.5 s.
 // Every verdict is also printed as `TARGET name|figure|target|met`.
 //
@@ -240,6 +242,21 @@ int main(int argc, char** argv) {
         std::printf("  %s: %zu hits, median %.1f ms, p95 %.1f ms\n", q.name, hits, quantile(ms, 0.5),
                     quantile(ms, 0.95));
         if (q.target) verdict(std::string(q.name) + " (p95)", quantile(ms, 0.95), 50);
+    }
+
+    // The files window's list at a keystroke: the first 500 files of a
+    // filter with their entries, as many as Find lists.
+    for (const char* filter : {"", "zip", "mine07"}) {
+        std::vector<double> ms;
+        std::size_t rows = 0;
+        for (int r = 0; r < rounds; ++r) {
+            start = Clock::now();
+            rows = index.ownFiles(filter, 500).size();
+            ms.push_back(msSince(start));
+        }
+        std::printf("  files named *%s*, first 500 with their entries: %zu rows, median %.1f ms\n", filter, rows,
+                    quantile(ms, 0.5));
+        verdict(std::string("files window list, filter \"") + filter + "\" (p95)", quantile(ms, 0.95), 50);
     }
 
     // --which of 1 000 names, half known, as a user gives them.

@@ -58,6 +58,15 @@ struct Results {
     // total and catalogs are 0 then, not known yet.
     bool counted = true;
     std::string error;          // "" unless the database failed (never because of the query)
+    // What is wrong with a filter of the query, which is not run then, or "".
+    std::string queryError;
+};
+
+// What each() handed on.
+struct Streamed {
+    long hits = 0;              // hits passed to the callback
+    std::string error;          // "" unless the database failed
+    std::string queryError;     // as in Results
 };
 
 // Every match of a query, counted apart from its first results.
@@ -131,6 +140,16 @@ public:
     Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                  long limit = 500) const;
 
+    // The hits of find(query, order, reverse, -1), the first limit of them
+    // (negative: all), passed to onHit one at a time as they are read, until
+    // it returns false: memory does not grow
+    // with the number of matches. By relevance or a column the matches are
+    // sorted first (by the database, not here); a query of filters only
+    // streams from its first hit on. onHit runs while the concordance is
+    // busy with the search and may not call it.
+    Streamed each(const std::string& query, Order order, bool reverse, long limit,
+                  const std::function<bool(const Hit&)>& onHit) const;
+
     // The same hits as find(), counted only when that costs nothing more
     // (few matches); of a word in every other entry, counting every match
     // takes longer than finding the first ones, and a typing user waits for
@@ -158,7 +177,9 @@ public:
 
     // The user's files whose name contains nameFilter (ASCII case ignored;
     // "" gives all), by name then folder, at most limit of them (negative:
-    // every one), each with the entries that describe it.
+    // every one), each with the entries that describe it, their have and
+    // ownPath told against this very file: none yet while a pass that
+    // writes much of the concordance (a first build) runs.
     std::vector<OwnFileEntries> ownFiles(const std::string& nameFilter, long limit = -1) const;
 
     // The entries whose file name is fileName (ASCII case ignored; a path

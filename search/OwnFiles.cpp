@@ -3,6 +3,8 @@
 #include "search/OwnFiles.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -121,6 +123,11 @@ void storeWalk(sqlite3* conn, const yourfiles::WalkResult& walk) {
     transaction.commit();
 }
 
+void setEntryNameIndex(sqlite3* conn, bool present) {
+    execute(conn, present ? "CREATE INDEX IF NOT EXISTS entries_by_name ON entries(lower(file))"
+                          : "DROP INDEX IF EXISTS entries_by_name");
+}
+
 void forgetOwnFiles(sqlite3* conn) {
     Transaction transaction(conn);
     execute(conn, "DELETE FROM files; DELETE FROM folders; DELETE FROM walks;");
@@ -168,9 +175,33 @@ std::vector<OwnFileEntries> ownFilesOf(sqlite3* conn, const std::string& nameFil
         keys.push_back(s.text(4));
     }
     s.reset();
-    // Each row tells how its entries stand against this very file.
+    // A pass writing much of the index makes its name index at its end: until
+    // then each file's entries would cost a reading of every entry.
+    if (!pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'entries_by_name')"))
+        return found;
+    // The entries of every file read in one go (the caller holds one
+    // snapshot, so every id has its row); each row then tells how its
+    // entries stand against this very file.
+    Statement ofKey(conn, "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id");
+    std::vector<long long> ids;
+    std::vector<std::size_t> counts(found.size(), 0);
     for (std::size_t i = 0; i < found.size(); ++i) {
-        found[i].entries = entriesOfKey(conn, keys[i]);
+        ofKey.bind(1, keys[i]);
+        while (ofKey.step()) {
+            ids.push_back(ofKey.integer(0));
+            ++counts[i];
+        }
+        ofKey.reset();
+    }
+    Results all;
+    readHits(conn, ids, all);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < found.size() && at + counts[i] <= all.hits.size(); ++i) {
+        const auto first = all.hits.begin() + static_cast<std::ptrdiff_t>(at);
+        found[i].entries.assign(std::make_move_iterator(first),
+                                std::make_move_iterator(first + static_cast<std::ptrdiff_t>(counts[i])));
+        at += counts[i];
+        inCatalogOrder(found[i].entries);
         for (Hit& hit : found[i].entries) {
             hit.have = haveOf(hit, found[i].file.size);
             hit.ownPath = found[i].file.path;

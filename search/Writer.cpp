@@ -11,6 +11,7 @@
 #include "catalog/CatalogDirectory.h"
 #include "search/CatalogRows.h"
 #include "search/ListeningTokenizer.h"
+#include "search/OwnFiles.h"
 #include "search/PassPlan.h"
 #include "search/ReadAhead.h"
 #include "search/Rows.h"
@@ -178,7 +179,10 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     // pieces as it writes them, each of a range of ids of its own, where
     // merging them as it goes costs a sixth of the pass and a quarter of
     // the file; searches read them as quickly. Passes after it merge again.
-    target.with([&](sqlite3* conn) { setBulkWriting(conn, !target.listen); });
+    target.with([&](sqlite3* conn) {
+        setBulkWriting(conn, !target.listen);
+        setEntryNameIndex(conn, target.listen);
+    });
 
     std::vector<std::string> unreadable;
     int done = 0;
@@ -216,7 +220,12 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         board_.progress(++done, total);
     }
     if (batch) batch->commit();
-    if (!target.listen) target.with([](sqlite3* conn) { setBulkWriting(conn, false); });
+    if (!target.listen) {
+        target.with([](sqlite3* conn) {
+            setBulkWriting(conn, false);
+            setEntryNameIndex(conn, true);
+        });
+    }
     if (!cancel_) target.with([](sqlite3* conn) { listWords(conn); });
     board_.endPass(std::move(unreadable));
 }

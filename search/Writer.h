@@ -1,7 +1,8 @@
 #pragma once
 // A pass that brings the index up to date with the catalogs folder: the plan
 // carried out, catalogs read ahead and written in batches on a connection
-// of the pass's own, the merge settings of a large pass, the dead rows'
+// of the pass's own, the merge settings of a large pass and its entries'
+// name index made once at its end, the dead rows'
 // clear-out and the word listing at its end. Also the refresh of one catalog
 // before a result of it opens.
 #include <atomic>

@@ -32,7 +32,7 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 bool FindStatus::showing(const search::Results& found, const std::string& query) {
-    tally_ = {found.total, found.catalogs, found.counted, ""};
+    tally_ = {found.total, found.catalogs, found.counted, "", found.queryError};
     if (found.counted || concordance_.status().indexing) {
         // An older count is of no use any more.
         drop();
@@ -55,7 +55,7 @@ bool FindStatus::poll() {
     const std::optional<search::MatchCount> count = concordance_.finishedCount(ticket_);
     if (!count) return false;
     ticket_ = 0;
-    tally_ = {count->total, count->catalogs, true, count->error};
+    tally_ = {count->total, count->catalogs, true, count->error, ""};
     return true;
 }
 
@@ -81,6 +81,8 @@ std::string FindStatus::lineOf(const Facts& facts, const Tally& tally) {
                     counted(now.entries, "entry", "entries") + ")";
     } else if (facts.blankQuery) {
         line = "Type words to find them in every catalog";
+    } else if (!tally.queryError.empty()) {
+        line = "Nothing is listed: " + tally.queryError;
     } else if (!tally.counted) {
         line = "Counting matches\u2026 (the first " + grouped(shown) + " shown)";
     } else if (!tally.error.empty()) {

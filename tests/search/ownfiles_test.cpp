@@ -291,6 +291,33 @@ TEST_F(OwnFiles, CatalogTermsOfFewAndOfManyCatalogsFindTheSame) {
     }
 }
 
+// A fault mended: what the files window and --which read while a pass
+// writes on the worker.
+TEST_F(OwnFiles, LookupsDuringAPassReadOneSnapshot) {
+    // The lookups read an entry's id, then its row: a pass committing between
+    // the two took the missing row for damage and set the database aside.
+    // The stable catalog outweighs the dead rows the changing one leaves,
+    // which would have a pass clear everything out and start afresh.
+    std::vector<Entry> many, stays;
+    for (int i = 0; i < 300; ++i) many.push_back(entry("SAME.ZIP", std::to_string(i)));
+    for (int i = 0; i < 3000; ++i) stays.push_back(entry(i ? "OTHER" + std::to_string(i) + ".ZIP" : "SAME.ZIP", "1"));
+    putCatalog("STAYS.CAT", "Stays", stays);
+    ownFile("mine", "SAME.ZIP", 1);
+    Concordance index(cache_);
+    index.setOwnFolders({own("mine")});
+    index.update(cats_);
+    for (int round = 0; round < 12 && index.status().note.empty(); ++round) {
+        putCatalog("CHANGES.CAT", "Changes " + std::to_string(round), round % 2 ? many : std::vector<Entry>{});
+        index.updateInBackground(cats_);
+        while (index.indexing()) {
+            ASSERT_FALSE(index.entriesNamed("SAME.ZIP").empty());
+            ASSERT_EQ(index.ownFiles("same").size(), 1u);
+        }
+    }
+    EXPECT_EQ(index.status().note, "");
+    EXPECT_FALSE(std::filesystem::exists(index.databasePath() + ".bad"));
+}
+
 TEST(ParseQuery, OwnFileAndCatalogTerms) {
     using Own = search::Query::Own;
     using Text = search::Query::CatalogText;

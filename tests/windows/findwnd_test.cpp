@@ -104,6 +104,9 @@ TEST_F(FindWndTest, ResultsFollowTheTypingAndTheStatusLineCountsThem) {
         {"game", {"Archive of games", "Chess"}, "2 matches in 1 catalog"},
         {"archive", {"Zip fixer", "Archive of games"}, "2 matches in 2 catalogs"},
         {"nothing-like-this", {}, "0 matches in 0 catalogs"},
+        // The first letter of a new word narrows the words before it.
+        {"game b", {"Chess"}, "1 match in 1 catalog"},
+        {"game count>many", {}, "Nothing is listed: count>many needs a whole number of downloads, as in count>100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
