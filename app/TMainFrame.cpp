@@ -84,9 +84,11 @@ void TMainFrame::SetupWindow() {
     CMShowIndex(showIndex);
     openNamedCatalogs();
     // The search catches up in the background from the start, so the first
-    // Find answers at once, and the marks of the user's files are there
-    // wherever entries show.
-    indexCatalogs();
+    // Find answers at once; not beside a catalog named at start, which its
+    // window reads meanwhile and which a quit would wait for (Find catches
+    // up when it opens). The marks of the user's files are wanted wherever
+    // entries show.
+    if (NamedWindow == 0 || !yourfiles::FolderList::load().empty()) indexCatalogs();
 
     handover::frameWindow = HWindow;
 
