@@ -84,6 +84,10 @@ struct Status {
     bool fault = false;
     bool folderUnreadable = false;           // its listing failed: the index is as it was
     int done = 0, total = 0;                 // catalogs checked of all candidates
+    // The catalog being written (its path), and how far: entries written
+    // of all its entries; "" and 0 between catalogs.
+    std::string reading;
+    long entriesWritten = 0, entries = 0;
     std::string note;                        // a short note on a bad state, or ""
     std::vector<std::string> unreadable;     // catalogs skipped because they could not be read
     std::vector<std::string> unreadableFolders;   // own-file folders the last walk could not read

@@ -20,6 +20,10 @@ std::string counted(long n, const char* one, const char* many) {
     return grouped(n) + " " + (n == 1 ? one : many);
 }
 
+// A catalog of fewer entries is written between two polls or nearly: its
+// figures would only flicker.
+constexpr long kEntriesWorthFollowing = 20000;
+
 std::string baseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -72,6 +76,9 @@ std::string FindStatus::lineOf(const Facts& facts, const Tally& tally) {
         line = "Indexing catalogs\u2026";   // not yet counted
     } else if (now.indexing) {
         line = "Indexing " + grouped(now.done) + " of " + counted(now.total, "catalog", "catalogs") + "\u2026";
+        if (now.entries >= kEntriesWorthFollowing)
+            line += " (" + baseName(now.reading) + ": " + grouped(now.entriesWritten) + " of " +
+                    counted(now.entries, "entry", "entries") + ")";
     } else if (facts.blankQuery) {
         line = "Type words to find them in every catalog";
     } else if (!tally.queryError.empty()) {

@@ -28,6 +28,15 @@ Facts indexing(int done, int total) {
     return f;
 }
 
+// Indexing the first catalog, written so far of its entries.
+Facts writing(long written, long entries) {
+    Facts f = indexing(0, 1);
+    f.index.reading = "/c/BIG.CAT";
+    f.index.entriesWritten = written;
+    f.index.entries = entries;
+    return f;
+}
+
 Facts unreadable(std::vector<std::string> paths) {
     Facts f = typed(1);
     f.index.unreadable = std::move(paths);
@@ -52,6 +61,10 @@ TEST(FindStatusLine, SaysWhatTheConcordanceAndTheCountStandAt) {
         {"indexing, not yet counted", indexing(0, 0), {}, "Indexing catalogs\u2026"},
         {"indexing", indexing(1234, 2000), {}, "Indexing 1 234 of 2 000 catalogs\u2026"},
         {"indexing one", indexing(0, 1), {}, "Indexing 0 of 1 catalog\u2026"},
+        {"writing a large catalog", writing(420000, 1000000), {},
+         "Indexing 0 of 1 catalog\u2026 (BIG.CAT: 420 000 of 1 000 000 entries)"},
+        {"a large catalog begun", writing(0, 20000), {}, "Indexing 0 of 1 catalog\u2026 (BIG.CAT: 0 of 20 000 entries)"},
+        {"a small catalog goes by too fast to follow", writing(100, 500), {}, "Indexing 0 of 1 catalog\u2026"},
         {"waiting for another viewer", waiting, {}, "Waiting for another viewer's pass over this folder\u2026"},
         {"nothing typed", Facts{}, {}, "Type words to find them in every catalog"},
         {"one match", typed(1), {1, 1, true, "", ""}, "1 match in 1 catalog"},
