@@ -14,8 +14,9 @@ namespace search {
 namespace {
 
 // A folder of more names than this is asked on several threads: at ten
-// thousand catalogs the stamps are half of a re-check on one.
-constexpr std::size_t kNamesPerThread = 2500;
+// thousand catalogs the stamps are half of a re-check on one, and at two
+// thousand they were half of a `--find` on an unchanged folder.
+constexpr std::size_t kNamesPerThread = 500;
 constexpr std::size_t kMostThreads = 4;
 
 std::optional<Stamp> stampFrom(int status, const struct stat& st) {

@@ -107,6 +107,11 @@ Schema ensureSchema(sqlite3* db) {
 }
 
 bool claimFolder(sqlite3* db, const std::string& folder) {
+    {
+        // A claimed file is only read: each start takes no write lock.
+        Statement owner(db, "SELECT path FROM folder LIMIT 1");
+        if (owner.step()) return owner.text(0) == folder;
+    }
     Transaction transaction(db);
     {
         Statement claim(db, "INSERT INTO folder(path) SELECT ?1 WHERE NOT EXISTS(SELECT 1 FROM folder)");

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -146,22 +147,29 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         sqlite3*& db;
         ~Closer() { closeConnection(db); }
     } closer{target.own};
-    if (ownConnection && !where.memory) {
+    // The pass's own connection is opened once there is something to write:
+    // a re-check of an unchanged folder only reads, on the main connection.
+    const auto writeOnOwn = [&] {
+        if (target.own || !ownConnection || where.memory) return;
         int rc;
         target.own = openConnection(where.path, rc);
         if (!target.own) throw DatabaseError{rc, sqlite3_errstr(rc)};
         tuneConnection(target.own, false);
-    }
+    };
 
-    target.with([anew](sqlite3* conn) {
-        if (anew || tooManyDead(conn)) clearAll(conn);
-    });
+    if (anew || target.with([](sqlite3* conn) { return tooManyDead(conn); })) {
+        writeOnOwn();
+        target.with([](sqlite3* conn) { clearAll(conn); });
+    }
     const std::map<std::string, StoredCatalog> stored = target.with([](sqlite3* conn) { return storedCatalogs(conn); });
     std::vector<std::string> paths;
     paths.reserve(names.size());
     for (const std::string& name : names) paths.push_back(directory + name);
     const std::vector<std::optional<Stamp>> stamps = stampsIn(directory, names);
     const PassPlan plan = planPass(paths, stamps, stored);
+    if (!plan.drop.empty() ||
+        std::any_of(plan.steps.begin(), plan.steps.end(), [](PassPlan::Step s) { return s != PassPlan::Step::Keep; }))
+        writeOnOwn();
     for (const std::string& path : plan.drop) {
         if (cancel_) return;
         target.with([&](sqlite3* conn) { removeCatalog(conn, path); });
