@@ -297,3 +297,28 @@ TEST_F(Faults, ProcessesIndexingAtOnceAllEndComplete) {
 }
 
 }  // namespace
+
+// A re-check of an unchanged folder only reads: another program writing to
+// the file meanwhile (an SQLite tool's open write) neither holds it up nor
+// sends its search to memory.
+TEST_F(Faults, AnUnchangedFolderIsReCheckedWhileAnotherProgramWrites) {
+    std::string database;
+    {
+        Concordance index(cache_);
+        index.update(cats_);
+        database = index.databasePath();
+    }
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Concordance index(cache_, cats_);
+        index.update(cats_);
+        EXPECT_EQ(index.status().note, "");
+        EXPECT_EQ(index.databasePath(), database);
+        EXPECT_FALSE(index.status().fault);
+        EXPECT_EQ(filesOf(index.find("zmodem")), (Files{"ZMODEM.ARC"}));
+    }
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+}
