@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "catalog/CatalogDirectory.h"
@@ -83,6 +85,19 @@ std::string listingProblem(const std::string& directory) {
     return {};
 }
 
+// The catalogs a folder holds, in order, and their stamps.
+struct Listing {
+    std::vector<std::string> names;
+    std::vector<std::optional<Stamp>> stamps;
+};
+
+Listing listFolder(const std::string& directory) {
+    Listing listing;
+    listing.names = catalogdir::candidates(directory);
+    listing.stamps = stampsIn(directory, listing.names);
+    return listing;
+}
+
 // Codes of a file that cannot take what is written to it.
 bool isFull(int code) {
     code &= 0xFF;
@@ -138,9 +153,15 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         board_.folderUnreadable("the catalogs folder " + directory + " cannot be read (" + problem + ")");
         return;
     }
-    const std::vector<std::string> names = catalogdir::candidates(directory);
-    const int total = static_cast<int>(names.size());
-    board_.beginPass(total);
+    // The folder is listed and its catalogs' stamps asked on a thread of its
+    // own while the index's rows are read: on an unchanged folder the two
+    // are most of a re-check.
+    std::future<Listing> listing;
+    try {
+        listing = std::async(std::launch::async, listFolder, directory);
+    } catch (const std::system_error&) {
+        listing = std::async(std::launch::deferred, listFolder, directory);   // no thread to be had
+    }
 
     Target target{store_, nullptr, {}};
     struct Closer {
@@ -162,10 +183,12 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         target.with([](sqlite3* conn) { clearAll(conn); });
     }
     const std::map<std::string, StoredCatalog> stored = target.with([](sqlite3* conn) { return storedCatalogs(conn); });
+    const auto [names, stamps] = listing.get();
+    const int total = static_cast<int>(names.size());
+    board_.beginPass(total);
     std::vector<std::string> paths;
     paths.reserve(names.size());
     for (const std::string& name : names) paths.push_back(directory + name);
-    const std::vector<std::optional<Stamp>> stamps = stampsIn(directory, names);
     const PassPlan plan = planPass(paths, stamps, stored);
     if (!plan.drop.empty() ||
         std::any_of(plan.steps.begin(), plan.steps.end(), [](PassPlan::Step s) { return s != PassPlan::Step::Keep; }))
