@@ -186,10 +186,11 @@ bool tooManyDead(sqlite3* conn) {
 
 std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn) {
     std::map<std::string, StoredCatalog> stored;
-    // In the map's own order, each one put in at its end.
-    Statement s(conn, "SELECT path, id, size, mtime, inode FROM catalogs ORDER BY path");
+    // In the table's order, sorted by the map: walking the paths' index
+    // instead looks each row up apart, a third more of a re-check's reading.
+    Statement s(conn, "SELECT path, id, size, mtime, inode FROM catalogs");
     while (s.step())
-        stored.emplace_hint(stored.end(), s.text(0), StoredCatalog{s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}});
+        stored.emplace(s.text(0), StoredCatalog{s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}});
     return stored;
 }
 
