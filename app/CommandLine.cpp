@@ -406,7 +406,8 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     const std::string directory = catalogsDirectory(options, err);
     if (directory.empty()) return 2;
 
-    search::Concordance index({}, directory);
+    // Opened by the pass below, which lists the folder meanwhile.
+    search::Concordance index({}, {});
     // Only what looks at the user's files walks them: a plain search does not wait for that.
     if (options.which || options.reindex || (options.find && !search::parseQuery(*options.find).own.empty()))
         index.setOwnFolders(ownFolders(options));

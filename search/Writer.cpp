@@ -26,6 +26,12 @@
 
 namespace search {
 
+// The catalogs a folder holds, in order, and their stamps.
+struct FolderListing {
+    std::vector<std::string> names;
+    std::vector<std::optional<Stamp>> stamps;
+};
+
 namespace {
 
 // Thrown from within a catalog being written when the pass is cancelled:
@@ -85,17 +91,22 @@ std::string listingProblem(const std::string& directory) {
     return {};
 }
 
-// The catalogs a folder holds, in order, and their stamps.
-struct Listing {
-    std::vector<std::string> names;
-    std::vector<std::optional<Stamp>> stamps;
-};
-
-Listing listFolder(const std::string& directory) {
-    Listing listing;
+FolderListing listFolder(const std::string& directory) {
+    FolderListing listing;
     listing.names = catalogdir::candidates(directory);
     listing.stamps = stampsIn(directory, listing.names);
     return listing;
+}
+
+// The folder listed and its catalogs' stamps asked on a thread of their own,
+// while the caller opens the index and reads its rows: on an unchanged
+// folder the two are most of a re-check.
+std::future<FolderListing> startListing(const std::string& directory) {
+    try {
+        return std::async(std::launch::async, listFolder, directory);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, listFolder, directory);   // no thread to be had
+    }
 }
 
 // Codes of a file that cannot take what is written to it.
@@ -107,11 +118,12 @@ bool isFull(int code) {
 }  // namespace
 
 void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
+    std::future<FolderListing> early = startListing(withSeparator(directory));
     store_.useFolder(directory);
     board_.setFault(false);
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
-            runPass(directory, ownConnection, anew);
+            runPass(directory, ownConnection, anew, early);
             return;
         } catch (const PassCancelled&) {
             board_.endPass({});
@@ -135,7 +147,8 @@ void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
     }
 }
 
-void Writer::runPass(const std::string& directoryText, bool ownConnection, bool anew) {
+void Writer::runPass(const std::string& directoryText, bool ownConnection, bool anew,
+                     std::future<FolderListing>& early) {
     alert::ThreadHandler quiet(&quietAlert);
     const std::string directory = withSeparator(directoryText);
     // Where the index lives changes only under the store's lock (a damaged
@@ -144,7 +157,13 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     std::optional<TurnLock> turns;
     if (!where.memory && where.open) {
         turns.emplace(where.path + ".lock");
-        const bool taken = turns->take(TurnLock::Turn::Pass, cancel_, [&] { board_.setWaiting(true); });
+        const bool taken = turns->take(TurnLock::Turn::Pass, cancel_, [&] {
+            board_.setWaiting(true);
+            // The other viewer's pass may take long: the folder is listed
+            // again once it is done.
+            if (early.valid()) early.wait();
+            early = {};
+        });
         board_.setWaiting(false);
         if (!taken) return;
     }
@@ -153,15 +172,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         board_.folderUnreadable("the catalogs folder " + directory + " cannot be read (" + problem + ")");
         return;
     }
-    // The folder is listed and its catalogs' stamps asked on a thread of its
-    // own while the index's rows are read: on an unchanged folder the two
-    // are most of a re-check.
-    std::future<Listing> listing;
-    try {
-        listing = std::async(std::launch::async, listFolder, directory);
-    } catch (const std::system_error&) {
-        listing = std::async(std::launch::deferred, listFolder, directory);   // no thread to be had
-    }
+    std::future<FolderListing> listing = early.valid() ? std::move(early) : startListing(directory);
 
     Target target{store_, nullptr, {}};
     struct Closer {

@@ -6,12 +6,15 @@
 // clear-out and the word listing at its end. Also the refresh of one catalog
 // before a result of it opens.
 #include <atomic>
+#include <future>
 #include <string>
 
 #include "search/StatusBoard.h"
 #include "search/Store.h"
 
 namespace search {
+
+struct FolderListing;
 
 class Writer {
 public:
@@ -31,7 +34,9 @@ public:
     bool refresh(const std::string& catalogPath);
 
 private:
-    void runPass(const std::string& directory, bool ownConnection, bool anew);
+    // early: the folder as listed while the index was opened, used unless
+    // the pass had to wait for its turn.
+    void runPass(const std::string& directory, bool ownConnection, bool anew, std::future<FolderListing>& early);
 
     Store& store_;
     StatusBoard& board_;
