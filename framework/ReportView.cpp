@@ -43,6 +43,16 @@ void ReportView::setColumns(const std::vector<std::string>& titles, const std::v
         model_->setHorizontalHeaderItem(int(i), itemOf(titles[i]));
     for (std::size_t i = 0; i < widths.size() && i < titles.size(); ++i)
         if (widths[i] > 0) setColumnWidth(int(i), widths[i]);
+    widenToTitles();
+}
+
+// A width given in pixels is the least a column gets: its title, in the
+// header's font and beside the order mark, is never cut off.
+void ReportView::widenToTitles() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int needed = header()->sectionSizeHint(c);
+        if (columnWidth(c) < needed) setColumnWidth(c, needed);
+    }
 }
 
 void ReportView::setRows(const std::vector<std::vector<std::string>>& rows) {
@@ -119,6 +129,7 @@ void ReportView::showSortColumn(int column, bool descending) {
     }
     header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     header()->setSortIndicatorShown(true);
+    widenToTitles();
 }
 
 int ReportView::sortColumnShown(bool* descending) const {

@@ -35,5 +35,6 @@ protected:
     void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
+    void widenToTitles();
     QStandardItemModel* model_;
 };

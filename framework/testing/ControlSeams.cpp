@@ -52,6 +52,12 @@ int sortColumnShown(HWND listView, bool* descending) {
     return view ? view->sortColumnShown(descending) : -1;
 }
 
+bool columnTitleFits(HWND listView, int column) {
+    ReportView* view = reportOf(listView);
+    if (!view || column < 0 || column >= view->columnCount()) return false;
+    return view->header()->sectionSize(column) >= view->header()->sectionSizeHint(column);
+}
+
 void clickColumnHeader(HWND listView, int column) {
     ReportView* view = reportOf(listView);
     if (!view || column < 0 || column >= view->columnCount()) return;

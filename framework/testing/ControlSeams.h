@@ -16,6 +16,9 @@ void typeText(HWND edit, const std::string& text);
 std::vector<std::string> columnTitles(HWND listView);
 std::vector<std::vector<std::string>> shownRows(HWND listView);
 int sortColumnShown(HWND listView, bool* descending = nullptr);
+// Whether the column's header has room for its whole title (and the order
+// mark, while it shows one), or cuts it off.
+bool columnTitleFits(HWND listView, int column);
 // A click on a column header; a double click on a row.
 void clickColumnHeader(HWND listView, int column);
 void doubleClickRow(HWND listView, int row);
