@@ -131,12 +131,15 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
             if (!flag(options.reverse)) return false;
         } else if (argument == "--json") {
             if (!flag(options.json)) return false;
-        } else if (argument == "--find") {
+        } else if (argument == "--find" || argument == "--catdir") {
+            // A second one would quietly take the first one's place.
+            std::optional<std::string>& into = argument == "--find" ? options.find : options.catdir;
             if (!value(text)) return false;
-            options.find = text;
-        } else if (argument == "--catdir") {
-            if (!value(text)) return false;
-            options.catdir = text;
+            if (into) {
+                error = argument + " is given twice";
+                return false;
+            }
+            into = text;
         } else if (argument == "--which") {
             options.which = true;
             if (inlineValue) options.named.push_back(*inlineValue);
