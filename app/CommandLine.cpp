@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -200,21 +201,28 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
     return true;
 }
 
-// A TSV field: a tab, line end or backslash in it escaped as \t \n \r \\, so
-// that a path holding one still names its file and a line stays one entry.
-std::string tsvField(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
-        }
+// A TSV field added to out: a tab, line end or backslash in it escaped as
+// \t \n \r \\, so that a path holding one still names its file and a line
+// stays one entry.
+void addTsvField(std::string& out, const std::string& text) {
+    // One look-up a byte: most fields have nothing to escape.
+    static constexpr auto kEscaped = [] {
+        std::array<const char*, 256> escaped{};
+        escaped['\t'] = "\\t";
+        escaped['\n'] = "\\n";
+        escaped['\r'] = "\\r";
+        escaped['\\'] = "\\\\";
+        return escaped;
+    }();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escaped = kEscaped[static_cast<unsigned char>(text[i])];
+        if (!escaped) continue;
+        out.append(text, from, i - from);
+        out += escaped;
+        from = i + 1;
     }
-    return out;
+    out.append(text, from, std::string::npos);
 }
 
 // A JSON string of UTF-8 text; bytes that are not UTF-8 are read as the
@@ -264,21 +272,36 @@ std::string jsonNumber(const std::string& text) {
     return number ? std::to_string(*number) : "null";
 }
 
-void print(std::ostream& out, const search::Hit& hit, bool asJson) {
+std::string tsvField(const std::string& text) {
+    std::string out;
+    addTsvField(out, text);
+    return out;
+}
+
+// One line of hit added to out.
+void addLine(std::string& out, const search::Hit& hit, bool asJson) {
     if (asJson) {
         // A path that is not UTF-8 is also given byte for byte, in base64, so
         // that a script can still open the file.
-        out << "{\"path\": " << jsonString(hit.catalogPath);
-        if (!isValidUtf8(hit.catalogPath)) out << ", \"path_bytes\": \"" << base64(hit.catalogPath) << '"';
-        out << ", \"catalog\": " << jsonString(hit.catalogTitle) << ", \"file\": " << jsonString(hit.file)
-            << ", \"title\": " << jsonString(hit.title) << ", \"date\": " << jsonString(hit.date)
-            << ", \"downloads\": " << jsonNumber(hit.downloads) << ", \"bytes\": " << jsonNumber(hit.bytes)
-            << "}\n";
+        out += "{\"path\": " + jsonString(hit.catalogPath);
+        if (!isValidUtf8(hit.catalogPath)) out += ", \"path_bytes\": \"" + base64(hit.catalogPath) + '"';
+        out += ", \"catalog\": " + jsonString(hit.catalogTitle) + ", \"file\": " + jsonString(hit.file) +
+               ", \"title\": " + jsonString(hit.title) + ", \"date\": " + jsonString(hit.date) +
+               ", \"downloads\": " + jsonNumber(hit.downloads) + ", \"bytes\": " + jsonNumber(hit.bytes) + "}\n";
         return;
     }
-    out << tsvField(hit.catalogPath) << '\t' << tsvField(hit.catalogTitle) << '\t' << tsvField(hit.file) << '\t'
-        << tsvField(hit.title) << '\t' << tsvField(hit.date) << '\t' << tsvField(hit.downloads) << '\t'
-        << tsvField(hit.bytes) << '\n';
+    for (const std::string* field : {&hit.catalogPath, &hit.catalogTitle, &hit.file, &hit.title, &hit.date,
+                                     &hit.downloads, &hit.bytes}) {
+        addTsvField(out, *field);
+        out += '\t';
+    }
+    out.back() = '\n';
+}
+
+void print(std::ostream& out, const search::Hit& hit, bool asJson) {
+    std::string line;
+    addLine(line, hit, asJson);
+    out << line;
 }
 
 // The catalogs directory: --catdir, else the viewer's setting; "" after a
@@ -375,6 +398,14 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
         out << "morlevix " << MORLEVIX_VERSION << "\n";
         return 0;
     }
+    // A malformed filter is said before the index is looked at.
+    if (options.find) {
+        const std::string queryError = search::parseQuery(*options.find).error;
+        if (!queryError.empty()) {
+            err << "morlevix: " << queryError << "\n";
+            return 2;
+        }
+    }
     const std::string directory = catalogsDirectory(options, err);
     if (directory.empty()) return 2;
 
@@ -408,19 +439,47 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     }
     // The index of a folder that could not be listed is as it was: not one to answer from.
     if (status.folderUnreadable) return 2;
-    // With a limit, the first results only: nothing here prints the count,
-    // and counting every match of a common word costs more than finding them.
-    const search::Results results =
-        options.limit >= 0 ? index.firstResults(*options.find, options.order, options.reverse, options.limit)
-                           : index.find(*options.find, options.order, options.reverse, options.limit);
-    if (!results.error.empty()) {
-        err << "morlevix: the search failed: " << results.error << "\n";
+    // The lines go out in pieces of this size as the hits come: memory
+    // stays the same however many match.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string lines;
+    lines.reserve(kPiece + 4096);
+    long printed = 0;
+    auto printLine = [&](const search::Hit& hit) {
+        addLine(lines, hit, options.json);
+        ++printed;
+        if (lines.size() >= kPiece) {
+            out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+            lines.clear();
+        }
+        return bool(out);
+    };
+    std::string failure, queryError;
+    if (options.limit >= 0) {
+        // The first results only: nothing here prints the count, and
+        // counting every match of a common word costs more than finding them.
+        const search::Results results =
+            index.firstResults(*options.find, options.order, options.reverse, options.limit);
+        failure = results.error;
+        queryError = results.queryError;
+        for (const search::Hit& hit : results.hits) printLine(hit);
+    } else {
+        const search::Streamed streamed = index.each(*options.find, options.order, options.reverse, -1, printLine);
+        failure = streamed.error;
+        queryError = streamed.queryError;
+    }
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    out.flush();
+    if (!queryError.empty()) {
+        err << "morlevix: " << queryError << "\n";
         return 2;
     }
-    for (const search::Hit& hit : results.hits) print(out, hit, options.json);
-    out.flush();
+    if (!failure.empty()) {
+        err << "morlevix: the search failed: " << failure << "\n";
+        return 2;
+    }
     if (failed) return 2;
-    return results.hits.empty() ? 1 : 0;
+    return printed == 0 ? 1 : 0;
 }
 
 std::string unknownStartOption(int argc, char** argv) {

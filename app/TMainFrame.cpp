@@ -83,11 +83,12 @@ void TMainFrame::SetupWindow() {
     showIndex.Message = CM_FIRST + CM_SHOWINDEX;
     CMShowIndex(showIndex);
     openNamedCatalogs();
-    // The marks of the user's files are wanted wherever entries show.
-    if (!yourfiles::FolderList::load().empty()) {
-        madeConcordance();
-        indexCatalogs();
-    }
+    // The search catches up in the background from the start, so the first
+    // Find answers at once; not beside a catalog named at start, which its
+    // window reads meanwhile and which a quit would wait for (Find catches
+    // up when it opens). The marks of the user's files are wanted wherever
+    // entries show.
+    if (NamedWindow == 0 || !yourfiles::FolderList::load().empty()) indexCatalogs();
 
     handover::frameWindow = HWindow;
 
@@ -228,7 +229,8 @@ TYourFilesWnd* TMainFrame::yourFilesWindow() const {
 
 void TMainFrame::indexCatalogs() {
     if (TFindWnd* find = findWindow()) find->indexCatalogs();
-    else if (Concordance) TFindWnd::startIndexing(*Concordance, IdxWindow);
+    else if (IdxWindow && !IdxWindow->directory().empty())
+        CaughtUp = TFindWnd::startIndexing(madeConcordance(), IdxWindow);
     // One pass for both windows: the files window only follows it.
     if (TYourFilesWnd* files = yourFilesWindow()) files->followPass();
 }
@@ -272,6 +274,10 @@ void TMainFrame::CMFindAll(RTMessage) {
         return;
     }
     auto* find = new TFindWnd(this, madeConcordance(), IdxWindow);
+    // The pass of the start or of the last rescan has it current already;
+    // a Find window opened again later checks the folder anew.
+    find->indexOnOpen = !CaughtUp;
+    CaughtUp = false;
     if (!GetApplicationObject()->MakeWindow(find)) return;
     FindWnd = find->HWindow;
     find->focusQuery(true);

@@ -32,8 +32,8 @@ public:
     TFindWnd* findWindow() const;
     // The Your files window while it is open, else null.
     TYourFilesWnd* yourFilesWindow() const;
-    // The full-text search behind the Find window, made when it first opens
-    // (at start when folders of the user's files are set).
+    // The full-text search behind the Find window, made once the list of
+    // catalogs is read (or when a window that searches first opens without one).
     search::Concordance* concordance() const { return Concordance.get(); }
     // The folders of the user's files changed: the concordance walks them now.
     void ownFoldersChanged(const std::vector<std::string>& folders);
@@ -74,6 +74,7 @@ private:
     std::unique_ptr<search::Concordance> Concordance;
     HWND FindWnd = 0;                  // the Find window, followed by its handle
     HWND YourFilesWnd = 0;             // the Your files window, likewise
+    bool CaughtUp = false;             // a pass for the directory listed was started since Find last opened
     // A box or dialog of the first scan serves the queue while set-up is still
     // running; the splash must wait until set-up is over.
     bool SettingUp = false;

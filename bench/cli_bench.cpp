@@ -7,6 +7,10 @@
 //     target at most 0.5x;
 //   --find Q printing every match beside grep -ri Q printing every matching
 //     line; target at most 2x;
+//   every match of --find, unlimited: the time to its first line and its
+//     peak memory, for a rare word, a common word by relevance and by date,
+//     and every entry in the index's order; target: the memory beyond a rare
+//     word's at most 80 MB (the database's cache and sorter) however many match;
 //   start-up: --version, and --find of a word in no entry on an up-to-date
 //     index (the start and the index's check less any query); target 10 ms.
 // Every figure's verdict is also printed as one line `TARGET name|figure|
@@ -19,6 +23,7 @@
 // DIR for the next run. --program times another build's morlevix.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +50,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     double ms = -1;         // -1: could not be started
+    double firstMs = -1;    // to its first byte out; -1: it printed none
+    long peakKb = 0;        // its peak resident memory
     int status = -1;
     long long bytes = 0;    // what it printed on its standard output
 };
@@ -70,9 +77,14 @@ Run wholeProcess(const std::vector<std::string>& arguments) {
     if (!failed) {
         char piece[65536];
         ssize_t n;
-        while ((n = read(ends[0], piece, sizeof piece)) > 0) run.bytes += n;
+        while ((n = read(ends[0], piece, sizeof piece)) > 0) {
+            if (run.bytes == 0) run.firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            run.bytes += n;
+        }
         int status = 0;
-        waitpid(child, &status, 0);
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        run.peakKb = usage.ru_maxrss;
         run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -245,6 +257,51 @@ int main(int argc, char** argv) {
             continue;
         ratioLine(std::string("cli --find ") + q.kind + " every match vs grep -ri", ours, theirs, aMs, bMs, a, b,
                   2.0);
+    }
+
+    // Every match streamed: its peak memory and the time to its first line,
+    // by relevance and by a column (both sorted by the database first) and
+    // in the index's order (filters only: the first line comes at once).
+    std::printf("\n%-52s %9s %9s %9s %10s\n", "every match, unlimited (medians)", "lines", "first ms", "all ms",
+                "peak MB");
+    const struct {
+        const char* name;
+        std::vector<std::string> query;
+    } streams[] = {{"--find k3j", {"k3j"}},
+                   {"--find compact", {"compact"}},
+                   {"--find compact --sort date", {"compact", "--sort", "date"}},
+                   {"--find count>=0 (every entry, index order)", {"count>=0"}}};
+    long rarePeakKb = 0, mostPeakKb = 0;
+    for (const auto& st : streams) {
+        std::vector<std::string> arguments = {program, "--find"};
+        arguments.insert(arguments.end(), st.query.begin(), st.query.end());
+        arguments.insert(arguments.end(), {"--catdir", corpus});
+        wholeProcess(arguments);
+        std::vector<double> first, all;
+        std::vector<double> peaks;
+        long long bytes = 0;
+        for (int r = 0; r < std::max(3, rounds / 2); ++r) {
+            const Run run = wholeProcess(arguments);
+            first.push_back(run.firstMs);
+            all.push_back(run.ms);
+            peaks.push_back(static_cast<double>(run.peakKb));
+            bytes = run.bytes;
+        }
+        const long peakKb = static_cast<long>(median(peaks));
+        std::printf("%-52s %9lld %9.1f %9.1f %10.1f\n", st.name, bytes, median(first), median(all), peakKb / 1024.0);
+        if (rarePeakKb == 0) rarePeakKb = peakKb;
+        mostPeakKb = std::max(mostPeakKb, peakKb);
+    }
+    // What grows with the matches beyond a rare word's run: SQLite's page
+    // cache and its sorter (32 MiB each), never the hits themselves.
+    {
+        const double growthMb = (mostPeakKb - rarePeakKb) / 1024.0;
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f MB", growthMb);
+        std::printf("%-52s %9.1f MB (target <= 80 MB)%s\n", "peak memory of every match beyond a rare word's",
+                    growthMb, growthMb <= 80 ? "" : "  OVER");
+        verdicts.push_back({"cli --find every match: peak memory beyond a rare word's", figure, "<= 80 MB",
+                            growthMb <= 80});
     }
 
     std::printf("\n");

@@ -41,6 +41,14 @@ QAccessible::State ListAccessible::state() const {
     return s;
 }
 
+QString ListAccessible::text(QAccessible::Text t) const {
+    QString own = QAccessibleWidget::text(t);
+    if (t != QAccessible::Name || !own.isEmpty()) return own;
+    for (const QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
+        if (!w->windowTitle().isEmpty()) return w->windowTitle();
+    return own;
+}
+
 int ListAccessible::childCount() const { return view()->lines()->rowCount(); }
 
 QAccessibleInterface* ListAccessible::child(int index) const {

@@ -23,6 +23,9 @@ public:
 
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
+    // A list without a name of its own has its window's: the list is what
+    // the window is about.
+    QString text(QAccessible::Text t) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;

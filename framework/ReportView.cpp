@@ -1,24 +1,36 @@
 #include "ReportView.h"
+#include <algorithm>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QToolTip>
 #include "Element.h"
+#include "ReportCells.h"
 
 namespace {
 
-QStandardItem* itemOf(const std::string& text) {
+QStandardItem* itemOf(const std::string& text, unsigned look = ReportCells::plain) {
     auto* item = new QStandardItem(layer::displayText(text));
     item->setEditable(false);
+    if (look & ReportCells::number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
+}
+
+std::string utf8(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
 }  // namespace
 
-ReportView::ReportView(QWidget* parent) : QTreeView(parent), model_(new QStandardItemModel(this)) {
+ReportView::ReportView(QWidget* parent)
+    : QTreeView(parent), model_(new QStandardItemModel(this)), cells_(new ReportCells(this)) {
     setModel(model_);
+    setItemDelegate(cells_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -37,33 +49,54 @@ ReportView::ReportView(QWidget* parent) : QTreeView(parent), model_(new QStandar
     header()->setSectionsMovable(false);
 }
 
-void ReportView::setColumns(const std::vector<std::string>& titles, const std::vector<int>& widths) {
+void ReportView::setColumns(const std::vector<std::string>& titles, const std::vector<int>& widths,
+                            const std::vector<unsigned>& looks) {
+    cells_->setLooks(looks);
     model_->setColumnCount(int(titles.size()));
     for (std::size_t i = 0; i < titles.size(); ++i)
-        model_->setHorizontalHeaderItem(int(i), itemOf(titles[i]));
+        model_->setHorizontalHeaderItem(int(i), itemOf(titles[i], cells_->look(int(i))));
     for (std::size_t i = 0; i < widths.size() && i < titles.size(); ++i)
         if (widths[i] > 0) setColumnWidth(int(i), widths[i]);
-    widenToTitles();
+    keepHeadingsWhole();
 }
 
-// A width given in pixels is the least a column gets: its title, in the
-// header's font and beside the order mark, is never cut off.
-void ReportView::widenToTitles() {
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        const int needed = header()->sectionSizeHint(c);
-        if (columnWidth(c) < needed) setColumnWidth(c, needed);
-    }
+void ReportView::keepHeadingsWhole() {
+    // The last column stretches over what the others leave.
+    const int last = model_->columnCount() - 1;
+    for (int c = 0; c < last; ++c) setColumnWidth(c, std::max(columnWidth(c), headingWidth(c)));
 }
 
-void ReportView::setRows(const std::vector<std::vector<std::string>>& rows) {
+void ReportView::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    // The list's font comes after its columns; the headings grow with it.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) keepHeadingsWhole();
+}
+
+int ReportView::headingWidth(int column) const {
+    const QHeaderView* h = header();
+    const QFontMetrics metrics(h->font());
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    // The style keeps half the header's height and two margins for the
+    // arrow, and a margin on either side of the label.
+    const int height = std::max(h->sizeHint().height(), metrics.height() + 2 * margin);
+    return metrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString()) + 4 * margin +
+           height / 2 + 2 * margin;
+}
+
+void ReportView::setRows(const std::vector<std::vector<std::string>>& rows,
+                         const std::vector<std::vector<std::string>>& tips) {
     // Filled detached from the view: one reset instead of a signal per row.
     const int columns = model_->columnCount();
     auto* fresh = new QStandardItemModel(int(rows.size()), columns, this);
     for (int c = 0; c < columns; ++c)
         if (QStandardItem* h = model_->horizontalHeaderItem(c)) fresh->setHorizontalHeaderItem(c, h->clone());
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns && c < int(rows[r].size()); ++c)
-            fresh->setItem(int(r), c, itemOf(rows[r][std::size_t(c)]));
+        for (int c = 0; c < columns && c < int(rows[r].size()); ++c) {
+            QStandardItem* item = itemOf(rows[r][std::size_t(c)], cells_->look(c));
+            if (r < tips.size() && std::size_t(c) < tips[r].size() && !tips[r][std::size_t(c)].empty())
+                item->setToolTip(layer::displayText(tips[r][std::size_t(c)]));
+            fresh->setItem(int(r), c, item);
+        }
     std::vector<int> widths;
     for (int c = 0; c < columns; ++c) widths.push_back(columnWidth(c));
     QAbstractItemModel* old = model_;
@@ -78,7 +111,7 @@ void ReportView::setRows(const std::vector<std::vector<std::string>>& rows) {
 int ReportView::addRow(const std::vector<std::string>& cells) {
     QList<QStandardItem*> row;
     for (int c = 0; c < model_->columnCount(); ++c)
-        row.append(itemOf(c < int(cells.size()) ? cells[std::size_t(c)] : std::string()));
+        row.append(itemOf(c < int(cells.size()) ? cells[std::size_t(c)] : std::string(), cells_->look(c)));
     model_->appendRow(row);
     return model_->rowCount() - 1;
 }
@@ -101,6 +134,63 @@ std::string ReportView::columnTitle(int column) const {
     if (!item) return {};
     const QByteArray bytes = item->text().toUtf8();
     return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+ReportView::ShownCell ReportView::shownCell(int row, int column) const {
+    ShownCell shown;
+    const QModelIndex index = model_->index(row, column);
+    if (!index.isValid()) return shown;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    if (option.rect.isEmpty()) option.rect = QRect(0, 0, columnWidth(column), sizeHintForRow(row));
+    cells_->cellOption(&option, index);
+    const QRect textRect = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    // The item view leaves a margin either side of the text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    shown.text = utf8(option.fontMetrics.elidedText(option.text, option.textElideMode, textRect.width() - 2 * margin));
+    shown.rightAligned = (option.displayAlignment & Qt::AlignRight) != 0;
+    shown.toolTip = utf8(index.data(Qt::ToolTipRole).toString());
+    return shown;
+}
+
+bool ReportView::headingFits(int column) const {
+    const QHeaderView* h = header();
+    QStyleOptionHeader option;
+    option.initFrom(h);
+    option.state |= QStyle::State_Horizontal;
+    option.orientation = Qt::Horizontal;
+    option.section = column;
+    option.text = model_->headerData(column, Qt::Horizontal).toString();
+    option.textAlignment = Qt::Alignment(model_->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.rect = QRect(0, 0, h->sectionSize(column), std::max(h->height(), h->sizeHint().height()));
+    const QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &option, h);
+    const QRect arrow = h->style()->subElementRect(QStyle::SE_HeaderArrow, &option, h);
+    const int wanted = QFontMetrics(h->font()).horizontalAdvance(option.text);
+    QRect text = label;
+    if (option.textAlignment & Qt::AlignRight) text.setLeft(label.right() - wanted);
+    else text.setWidth(wanted);
+    return wanted <= label.width() && !text.intersects(arrow);
+}
+
+bool ReportView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A tooltip is plain text: a file name with markup in it shows as typed.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(help->globalPos(), "<p style='white-space:pre'>" + tip.toHtmlEscaped() + "</p>", viewport(),
+                           visualRect(index));
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
+
 }
 
 void ReportView::setColumnToolTip(int column, const std::string& text) {
@@ -127,9 +217,9 @@ void ReportView::showSortColumn(int column, bool descending) {
         header()->setSortIndicatorShown(false);
         return;
     }
+    keepHeadingsWhole();
     header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     header()->setSortIndicatorShown(true);
-    widenToTitles();
 }
 
 int ReportView::sortColumnShown(bool* descending) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 class QStandardItemModel;
+class ReportCells;
 
 // The view of a report list: rows of cells under column headers, one
 // selected row at most, whole rows selected; a click on a header is
@@ -12,14 +13,28 @@ class ReportView : public QTreeView {
 public:
     explicit ReportView(QWidget* parent);
 
-    void setColumns(const std::vector<std::string>& titles, const std::vector<int>& widths);
-    void setRows(const std::vector<std::vector<std::string>>& rows);
+    // looks: ReportCells::Look of each column. A column is never narrower
+    // than its heading with the sort arrow beside it.
+    void setColumns(const std::vector<std::string>& titles, const std::vector<int>& widths,
+                    const std::vector<unsigned>& looks = {});
+    // tips: plain text shown over a cell, by row and column ("" or missing: none).
+    void setRows(const std::vector<std::vector<std::string>>& rows,
+                 const std::vector<std::vector<std::string>>& tips = {});
     int addRow(const std::vector<std::string>& cells);
     void clearRows();
     int rowCount() const;
     int columnCount() const;
     std::string cell(int row, int column) const;   // UTF-8 as shown
     std::string columnTitle(int column) const;
+    // A cell as painted at its column's width: the text that shows (cut as
+    // the column cuts it), whether it keeps to the right, its tooltip.
+    struct ShownCell {
+        std::string text, toolTip;
+        bool rightAligned = false;
+    };
+    ShownCell shownCell(int row, int column) const;
+    // The heading of that column shows whole with the sort arrow beside it.
+    bool headingFits(int column) const;
     void setColumnToolTip(int column, const std::string& text);
     int selectedRow() const;
     void selectRow(int row);   // -1 clears
@@ -27,6 +42,8 @@ public:
     int sortColumnShown(bool* descending) const;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     // The caret's row shows its focus rectangle however the focus came; with
     // the focus and no current row, on the first row, which the first arrow
@@ -35,6 +52,9 @@ protected:
     void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
-    void widenToTitles();
+    int headingWidth(int column) const;
+    void keepHeadingsWhole();
+
     QStandardItemModel* model_;
+    ReportCells* cells_;
 };

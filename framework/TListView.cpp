@@ -1,6 +1,7 @@
 #include "TListView.h"
 #include <QHeaderView>
 #include "Element.h"
+#include "ReportCells.h"
 #include "ReportView.h"
 
 using namespace layer;
@@ -9,8 +10,12 @@ struct TListViewAccess {
     static void setClicked(TListView& view, int column) { view.clicked_ = column; }
     static const std::vector<std::string>& titles(TListView& view) { return view.titles_; }
     static const std::vector<int>& widths(TListView& view) { return view.widths_; }
+    static const std::vector<unsigned>& looks(TListView& view) { return view.looks_; }
     static const std::vector<std::string>& toolTips(TListView& view) { return view.toolTips_; }
 };
+
+static_assert(unsigned(TListView::LookNumber) == unsigned(ReportCells::number) &&
+              unsigned(TListView::LookCutInMiddle) == unsigned(ReportCells::cutInMiddle));
 
 namespace {
 
@@ -21,7 +26,7 @@ bool buildReport(ElementState& state, TWindowsObject& object, bool) {
     const TWindowAttr& attr = list.Attr;
     auto* view = new ReportView(parentWidgetOf(object.Parent));
     if (!(attr.Style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
-    view->setColumns(TListViewAccess::titles(list), TListViewAccess::widths(list));
+    view->setColumns(TListViewAccess::titles(list), TListViewAccess::widths(list), TListViewAccess::looks(list));
     const std::vector<std::string>& tips = TListViewAccess::toolTips(list);
     for (std::size_t c = 0; c < tips.size(); ++c)
         if (!tips[c].empty()) view->setColumnToolTip(int(c), tips[c]);
@@ -60,8 +65,15 @@ void TListView::AddColumn(const char* title, int width, const char* toolTip) {
     toolTips_.emplace_back(toolTip ? toolTip : "");
 }
 
-void TListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
-    if (ReportView* view = viewOf(this)) view->setRows(rows);
+void TListView::SetColumnLook(int column, unsigned look) {
+    if (column < 0) return;
+    if (looks_.size() <= std::size_t(column)) looks_.resize(std::size_t(column) + 1, LookPlain);
+    looks_[std::size_t(column)] = look;
+}
+
+void TListView::SetRows(const std::vector<std::vector<std::string>>& rows,
+                        const std::vector<std::vector<std::string>>& tips) {
+    if (ReportView* view = viewOf(this)) view->setRows(rows, tips);
 }
 
 int TListView::AddRow(const std::vector<std::string>& cells) {

@@ -19,8 +19,16 @@ public:
     // A tooltip, when given, tells what the column's cells mean.
     void AddColumn(const char* title, int width, const char* toolTip = nullptr);
 
-    // Replaces every row at once; the selection goes.
-    void SetRows(const std::vector<std::vector<std::string>>& rows);
+    // How a column's cells show, also given before the element is made: a
+    // number column keeps to the right, a cut-in-middle column, too narrow
+    // for a text, leaves out its middle rather than its end.
+    enum ColumnLook : unsigned { LookPlain = 0, LookNumber = 1, LookCutInMiddle = 2 };
+    void SetColumnLook(int column, unsigned look);
+
+    // Replaces every row at once; the selection goes. tips: plain text
+    // shown over a cell, by row and column ("" or missing: none).
+    void SetRows(const std::vector<std::vector<std::string>>& rows,
+                 const std::vector<std::vector<std::string>>& tips = {});
     int AddRow(const std::vector<std::string>& cells);   // its index, or LB_ERR
     void ClearList();
     int GetCount();                        // LB_ERR without an element
@@ -36,6 +44,7 @@ private:
     const layer::CreationStep& creationStep() override;
     std::vector<std::string> titles_;
     std::vector<int> widths_;
+    std::vector<unsigned> looks_;
     std::vector<std::string> toolTips_;
     int clicked_ = -1;
 };

@@ -4,6 +4,7 @@
 // (MatchCounter), and the user's own files (OwnWalk, OwnFiles).
 #include "search/Concordance.h"
 
+#include "search/HitStream.h"
 #include "search/Lookup.h"
 #include "search/MatchCounter.h"
 #include "search/OwnFiles.h"
@@ -149,7 +150,8 @@ Results Concordance::Impl::find(const std::string& query, Order order, bool reve
                                 bool countEvery) {
     Results results;
     const Query q = parseQuery(query);
-    if (q.selectsNothing()) return results;
+    results.queryError = q.error;
+    if (!q.error.empty() || q.selectsNothing()) return results;
     if (tryFind(q, order, reverse, limit, countEvery, results)) return results;
     // A damaged index answers nothing, not fewer: it is built anew, and the
     // search asked of the new one; a pass running already on the worker does it.
@@ -187,6 +189,45 @@ bool Concordance::Impl::tryFind(const Query& q, Order order, bool reverse, long 
         store.rebuildDamaged();
         return false;
     }
+}
+
+Streamed Concordance::each(const std::string& query, Order order, bool reverse, long limit,
+                           const std::function<bool(const Hit&)>& onHit) const {
+    Streamed streamed;
+    const Query q = parseQuery(query);
+    streamed.queryError = q.error;
+    if (!q.error.empty() || q.selectsNothing()) return streamed;
+    Store& store = impl_->store;
+    // A damaged index found before the first hit went out is built anew and
+    // asked again, as find() does; after it, the hits out cannot be taken back.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            Waiting waiting(store.searchesWaiting());
+            std::lock_guard lock(store.mutex());
+            sqlite3* db = store.connection();
+            if (!db) return streamed;
+            try {
+                streamed.hits = streamHits(db, q, order, reverse, limit, [&](const Hit& hit) {
+                    ++streamed.hits;
+                    return onHit(hit);
+                });
+                streamed.error.clear();
+                return streamed;
+            } catch (const DatabaseError& e) {
+                streamed.error = e.message;
+                if (!isDamage(e.code)) return streamed;
+                store.rebuildDamaged();
+            }
+        }
+        const std::string folder = store.where().folder;
+        if (streamed.hits > 0 || attempt > 0 || folder.empty()) return streamed;
+        if (impl_->worker.busy()) {
+            impl_->worker.request(folder);
+            return streamed;
+        }
+        impl_->writer.pass(folder, true);
+    }
+    return streamed;
 }
 
 std::uint64_t Concordance::countInBackground(const std::string& query) { return impl_->counter.ask(query); }

@@ -58,6 +58,15 @@ struct Results {
     // total and catalogs are 0 then, not known yet.
     bool counted = true;
     std::string error;          // "" unless the database failed (never because of the query)
+    // What is wrong with a filter of the query, which is not run then, or "".
+    std::string queryError;
+};
+
+// What each() handed on.
+struct Streamed {
+    long hits = 0;              // hits passed to the callback
+    std::string error;          // "" unless the database failed
+    std::string queryError;     // as in Results
 };
 
 // Every match of a query, counted apart from its first results.
@@ -75,6 +84,10 @@ struct Status {
     bool fault = false;
     bool folderUnreadable = false;           // its listing failed: the index is as it was
     int done = 0, total = 0;                 // catalogs checked of all candidates
+    // The catalog being written (its path), and how far: entries written
+    // of all its entries; "" and 0 between catalogs.
+    std::string reading;
+    long entriesWritten = 0, entries = 0;
     std::string note;                        // a short note on a bad state, or ""
     std::vector<std::string> unreadable;     // catalogs skipped because they could not be read
     std::vector<std::string> unreadableFolders;   // own-file folders the last walk could not read
@@ -126,6 +139,16 @@ public:
     // A negative limit gives every match.
     Results find(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                  long limit = 500) const;
+
+    // The hits of find(query, order, reverse, -1), the first limit of them
+    // (negative: all), passed to onHit one at a time as they are read, until
+    // it returns false: memory does not grow
+    // with the number of matches. By relevance or a column the matches are
+    // sorted first (by the database, not here); a query of filters only
+    // streams from its first hit on. onHit runs while the concordance is
+    // busy with the search and may not call it.
+    Streamed each(const std::string& query, Order order, bool reverse, long limit,
+                  const std::function<bool(const Hit&)>& onHit) const;
 
     // The same hits as find(), counted only when that costs nothing more
     // (few matches); of a word in every other entry, counting every match

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/HitStream.h"
 #include "search/OwnFiles.h"
 #include "search/Schema.h"
 #include "search/SqlFunctions.h"
@@ -85,8 +86,7 @@ void countIds(const std::vector<long long>& ids, Results& results) {
 }  // namespace
 
 void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) {
-    const std::string text = "SELECT c.path, c.title, e.owner, e.file, e.title, e.keywords, e.date, e.downloads, "
-                             "e.bytes, e.dcount, e.tbytes FROM entries e JOIN catalogs c ON c.id = " +
+    const std::string text = std::string("SELECT ") + kHitColumns + " FROM entries e JOIN catalogs c ON c.id = " +
                              catalogOfRowSql("e.id") + " WHERE e.id = ?1";
     Statement row(db, text.c_str());
     results.hits.reserve(ids.size());
@@ -94,18 +94,7 @@ void readHits(sqlite3* db, const std::vector<long long>& ids, Results& results) 
         row.bind(1, id);
         if (row.step()) {
             Hit hit;
-            hit.place = placeOfRow(id).place;
-            hit.catalogPath = row.text(0);
-            hit.catalogTitle = row.text(1);
-            hit.owner = row.text(2);
-            hit.file = row.text(3);
-            hit.title = row.text(4);
-            hit.keywords = row.text(5);
-            hit.date = row.text(6);
-            hit.downloads = row.text(7);
-            hit.bytes = row.text(8);
-            hit.downloadCount = row.integer(9);
-            hit.totalBytes = row.integer(10);
+            readHit(row, hit);
             results.hits.push_back(std::move(hit));
         } else {
             // Every match has its row, in the snapshot the search reads.

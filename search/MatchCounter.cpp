@@ -99,7 +99,7 @@ std::optional<MatchCount> MatchCounter::countNow(std::uint64_t ticket, const std
                                                  int& connGeneration) {
     MatchCount count;
     const Query q = parseQuery(text);
-    if (q.selectsNothing()) return count;
+    if (!q.error.empty() || q.selectsNothing()) return count;
     CountGuard guard{&newest_, ticket, nullptr};
     auto run = [&](sqlite3* on) -> std::optional<MatchCount> {
         sqlite3_progress_handler(on, kStepsBetweenChecks, &CountGuard::check, &guard);

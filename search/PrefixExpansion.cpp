@@ -22,8 +22,11 @@ constexpr long kMaxPrefixWords = 40;
 // before its first match (a common word's list is a large part of the
 // index), an OR reads each list only as far as the matches needed, but pays
 // for each piece on every match. Without a long list the prefix merges
-// little. With more words than this the prefix is asked for as it is.
-constexpr long kMaxFirstPrefixWords = 4000;
+// little. With more words than this the prefix is asked for as it is. The
+// first letter of a new word after others begins some tens of thousands of
+// words of a million entries, a few of them with long lists: their pieces
+// cost a few milliseconds to list, the prefix as it is a hundred and more.
+constexpr long kMaxFirstPrefixWords = 60000;
 // A word's list is long from this many entries on.
 constexpr long long kLongListDocs = 1000;
 

@@ -214,24 +214,31 @@ private:
     }
 
     // after:, before:, count and bytes limits; false when the word is none.
+    // A word that begins as a filter and goes on amiss is a malformed
+    // filter, not a word: the first one is the query's error.
     bool filter(std::string_view word) {
         long first = 0, last = 0;
-        if (startsWithNoCase(word, "after:") && periodOf(word.substr(6), first, last)) {
+        if (startsWithNoCase(word, "after:")) {
+            if (!periodOf(word.substr(6), first, last)) return malformed(word, kNotADate);
             if (!query_.after || last > *query_.after) query_.after = last;
             return true;
         }
-        if (startsWithNoCase(word, "before:") && periodOf(word.substr(7), first, last)) {
+        if (startsWithNoCase(word, "before:")) {
+            if (!periodOf(word.substr(7), first, last)) return malformed(word, kNotADate);
             if (!query_.before || first < *query_.before) query_.before = first;
             return true;
         }
         Query::Bound bound{};
         std::string_view rest;
+        const char* notANumber = nullptr;
         if (startsWithNoCase(word, "count")) {
             bound.column = Query::Bound::Downloads;
             rest = word.substr(5);
+            notANumber = " needs a whole number of downloads, as in count>100";
         } else if (startsWithNoCase(word, "bytes")) {
             bound.column = Query::Bound::Bytes;
             rest = word.substr(5);
+            notANumber = " needs a whole number of bytes, as in bytes<50000";
         } else {
             return false;
         }
@@ -245,13 +252,20 @@ private:
             const std::size_t n = std::strlen(op.text);
             if (rest.substr(0, n) != op.text) continue;
             const std::optional<long long> value = catalogvalue::digits(rest.substr(n), 18);
-            if (!value) return false;
+            if (!value) return malformed(word, notANumber);
             bound.op = op.op;
             bound.value = *value;
             query_.bounds.push_back(bound);
             return true;
         }
-        return false;
+        return false;   // "countdown", "bytesize": words
+    }
+
+    static constexpr const char* kNotADate = " is not a date: write yyyy, yyyy-mm or yyyy-mm-dd";
+
+    bool malformed(std::string_view word, const char* why) {
+        if (query_.error.empty()) query_.error = std::string(word) + why;
+        return true;
     }
 
     void add(bool negated, Field field, std::string_view value, bool isPhrase) {
@@ -261,24 +275,32 @@ private:
         }
         if (!hasTokenCharacter(value)) return;
         query_.terms.push_back({std::string(value), field, isPhrase, negated, false});
-        lastWord_ = negated || isPhrase || tokenCharacters(value) < kMinPrefixLetters
-                        ? -1
-                        : static_cast<int>(query_.terms.size()) - 1;
+        const bool word = !negated && !isPhrase;
+        lastWord_ = word ? static_cast<int>(query_.terms.size()) - 1 : -1;
+        lastLetters_ = word ? tokenCharacters(value) : 0;
     }
 
     void finish() {
         // Results follow the typing: the word being typed is a prefix, once
-        // it has two letters; a one-letter prefix would match nearly every
-        // entry and cost a search of the whole index for nothing.
-        if (lastWord_ >= 0) query_.terms[static_cast<std::size_t>(lastWord_)].prefix = true;
+        // it has two letters. Alone, a one-letter prefix would match nearly
+        // every entry and cost a search of the whole index for nothing; after
+        // other words it only narrows their matches, as the next letter will.
+        if (lastWord_ < 0 || lastLetters_ < 1) return;
+        const bool othersFirst = std::any_of(query_.terms.begin(), query_.terms.begin() + lastWord_, [](const auto& t) {
+            return !t.negated && t.field != Field::File;
+        });
+        if (lastLetters_ >= kMinPrefixLetters || othersFirst)
+            query_.terms[static_cast<std::size_t>(lastWord_)].prefix = true;
     }
 
     std::string text_;
     std::size_t at_ = 0;
     std::size_t terms_ = 0;
     Query query_;
-    // The last word or phrase of the full text, when it can be a prefix.
+    // The last word or phrase of the full text, when it can be a prefix, and
+    // the letters the index keeps of it.
     int lastWord_ = -1;
+    int lastLetters_ = 0;
 };
 
 }  // namespace

@@ -17,8 +17,8 @@ struct Query {
         Field field = Field::All;    // title: kw: desc: owner: file:
         bool phrase = false;
         bool negated = false;
-        // The word being typed, the last word of kMinPrefixLetters or more:
-        // it matches every word it begins.
+        // The word being typed, the last word of kMinPrefixLetters or more,
+        // or of one letter after other words: it matches every word it begins.
         bool prefix = false;
         bool operator==(const Term&) const = default;
     };
@@ -50,6 +50,10 @@ struct Query {
     std::vector<Bound> bounds;
     std::vector<Own> own;
     std::vector<CatalogText> catalogs;
+    // What is wrong with the first filter typed amiss (count>abc,
+    // after:13-13, before:), or "". Such a query is not run: without the
+    // filter it would list entries the user meant to leave out.
+    std::string error;
 
     // Nothing that picks entries: such a query matches nothing (a lone "-",
     // blanks, words without a letter or digit).
@@ -61,16 +65,19 @@ struct Query {
 // Longer input is cut here (a pasted page of text): the rest is not looked at.
 constexpr std::size_t kMaxQueryBytes = 1000;
 constexpr std::size_t kMaxQueryTerms = 32;
-// The last word is a prefix from this many letters on.
+// The last word is a prefix from this many letters on; after other words
+// from its first letter, since those words keep the matches few.
 constexpr int kMinPrefixLetters = 2;
 
-// Never fails: whatever the text, the result is a query the index can run.
+// Never fails: whatever the text, the result is a query the index can run,
+// or one whose error says which filter is malformed.
 // Words are separated by blanks; "a phrase" (an unbalanced quote runs to the
 // end); -word or -"a phrase" excludes; title: file: kw: desc: owner: limit a
 // word or phrase to one field; after:DATE before:DATE (yyyy, yyyy-mm or
 // yyyy-mm-dd), count and bytes with < <= = >= > and a number filter;
 // have:yes|no|same and catalog:TEXT (either negated with '-'). The last
-// word, when it is a word of kMinPrefixLetters or more, matches as a prefix.
+// word, when it is a word of kMinPrefixLetters or more (one after other
+// words), matches as a prefix.
 Query parseQuery(std::string_view text);
 
 }  // namespace search

@@ -56,10 +56,12 @@ struct Sql {
     }
     const char* id() const { return fullText ? "words.rowid" : "e.id"; }
 
-    // FROM and WHERE for the matches of match (or of every entry).
-    std::string from(const std::string& extraJoin = {}) const {
+    // FROM and WHERE for the matches of match (or of every entry); join:
+    // how the entries are joined to the words (" LEFT JOIN" keeps a match
+    // whose entry is missing, to be told as damage).
+    std::string from(const std::string& extraJoin = {}, const char* join = " JOIN") const {
         std::string text = fullText ? " FROM words" : " FROM entries e";
-        if (fullText && (needsEntry || !extraJoin.empty())) text += " JOIN entries e ON e.id = words.rowid";
+        if (fullText && (needsEntry || !extraJoin.empty())) text += std::string(join) + " entries e ON e.id = words.rowid";
         text += extraJoin;
         text += fullText ? " WHERE words MATCH ?" : " WHERE 1";
         return text + conditions;

@@ -17,6 +17,9 @@ namespace {
 // (and at least this many).
 constexpr long long kDeadRowsBeforeRebuild = 20000;
 
+// Entries a table is given between two reports of how far a catalog is.
+constexpr std::size_t kRowsBetweenReports = 8192;
+
 // Takes a catalog's entries out; its words rows stay behind, dead.
 void retire(sqlite3* conn, long long catalogId) {
     const long long first = rowId(catalogId, 0), end = rowId(catalogId + 1, 0);
@@ -33,7 +36,8 @@ void retire(sqlite3* conn, long long catalogId) {
 }
 
 // terms null: the catalog's words are left for the pass to list.
-void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& catalog, Terms* terms) {
+void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& catalog, Terms* terms,
+                   const WrittenSoFar& written) {
     Statement term(conn, "INSERT OR IGNORE INTO terms(term) VALUES(?1)");
     HeardWords heard(terms);
     Statement entry(conn,
@@ -49,7 +53,16 @@ void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& ca
     // pages and code kept at hand while it is written.
     const auto idOf = [&](std::size_t place) { return rowId(catalogId, static_cast<long long>(place)); };
     const std::vector<PreparedEntry>& rows = catalog.entries;
+    // Each entry goes into three tables, one after the other: an entry
+    // counts as written by a third at each.
+    const long all = static_cast<long>(rows.size());
+    int tablesDone = 0;
+    const auto report = [&](std::size_t place) {
+        if (written && place % kRowsBetweenReports == 0 && place != 0)
+            written((tablesDone * all + static_cast<long>(place)) / 3, all);
+    };
     for (std::size_t place = 0; place < rows.size(); ++place) {
+        report(place);
         const PreparedEntry& e = rows[place];
         entry.bind(1, idOf(place)).bindText(2, e.owner).bindText(3, e.file).bindText(4, e.title);
         entry.bindText(5, e.keywords).bindText(6, e.date).bindOptional(7, e.datekey);
@@ -57,12 +70,19 @@ void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& ca
         entry.bindOptional(11, e.totalBytes);
         entry.run();
     }
+    ++tablesDone;
     for (std::size_t place = 0; place < rows.size(); ++place) {
+        report(place);
         const PreparedEntry& e = rows[place];
         words.bind(1, idOf(place)).bindText(2, e.title).bindText(3, e.keywords).bindText(4, e.file);
         words.bindText(5, e.description).bindText(6, e.owner).run();
     }
-    for (std::size_t place = 0; place < rows.size(); ++place) names.bind(1, idOf(place)).bindText(2, rows[place].file).run();
+    ++tablesDone;
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        report(place);
+        names.bind(1, idOf(place)).bindText(2, rows[place].file).run();
+    }
+    if (written) written(all, all);
     // In order, the terms table's pages are each visited once.
     std::sort(heard.fresh().begin(), heard.fresh().end());
     for (const std::string& word : heard.fresh()) term.bind(1, word).run();
@@ -79,7 +99,7 @@ void removeCatalog(sqlite3* conn, const std::string& path) {
 }
 
 void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp, const std::string* title,
-                  const PreparedCatalog* catalog, Terms* terms) {
+                  const PreparedCatalog* catalog, Terms* terms, const WrittenSoFar& written) {
     Transaction transaction(conn, Transaction::unlessOneIsOpen);
     // What another viewer may have cleared out before this transaction.
     if (transaction.own() && terms) terms->clear();
@@ -105,7 +125,7 @@ void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp, co
     row.bind(3, title ? Value(displayUtf8(*title)) : Value(nullptr));
     row.bind(4, stamp.size).bind(5, stamp.mtime).bind(6, stamp.inode).bind(7, static_cast<long long>(count));
     row.run();
-    if (catalog) insertEntries(conn, id, *catalog, terms);
+    if (catalog) insertEntries(conn, id, *catalog, terms, written);
     if (catalog && !terms) {
         Statement unlisted(conn, "INSERT OR IGNORE INTO unlisted(id) VALUES(?1)");
         unlisted.bind(1, id).run();

@@ -3,6 +3,7 @@
 // what the index held of it, or retired; everything forgotten; the words
 // table's merge settings; the dead rows' weight; the words listed into the
 // terms table.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,11 +26,14 @@ std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn);
 // Takes a catalog's entries out; its words rows stay behind, dead.
 void removeCatalog(sqlite3* conn, const std::string& path);
 
+// Told now and then how many of a catalog's entries are written, of all.
+using WrittenSoFar = std::function<void(long written, long entries)>;
+
 // Writes one catalog's entries in place of what the index held for it.
 // title and catalog are null for a file that is no catalog; terms null: the
 // catalog's words are left for the pass to list.
 void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp, const std::string* title,
-                  const PreparedCatalog* catalog, Terms* terms);
+                  const PreparedCatalog* catalog, Terms* terms, const WrittenSoFar& written = {});
 
 // Forgets everything.
 void clearAll(sqlite3* conn);

@@ -46,6 +46,11 @@ std::string Statement::text(int column) const {
     return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
+std::string_view Statement::view(int column) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
+}
+
 long long pragmaValue(sqlite3* db, const char* sql) {
     Statement s(db, sql);
     return s.step() ? s.integer(0) : 0;

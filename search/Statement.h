@@ -3,6 +3,7 @@
 // throws DatabaseError. Values are bound, never written into the text.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "search/Sqlite.h"
 
@@ -33,6 +34,9 @@ public:
     double real(int column) const { return sqlite3_column_double(stmt_, column); }
     bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::string text(int column) const;
+    // The same text in place, valid until the next step or reset: read into
+    // a string that is kept, it costs no allocation a row.
+    std::string_view view(int column) const;
 
 private:
     sqlite3* db_;

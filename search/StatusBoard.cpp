@@ -25,17 +25,35 @@ void StatusBoard::beginPass(int total) {
     status_.note = note_;
     status_.done = 0;
     status_.total = total;
+    status_.reading.clear();
+    status_.entriesWritten = status_.entries = 0;
 }
 
 void StatusBoard::progress(int done, int total) {
     std::lock_guard lock(mutex_);
     status_.done = done;
     status_.total = total;
+    status_.reading.clear();
+    status_.entriesWritten = status_.entries = 0;
+}
+
+void StatusBoard::reading(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    status_.reading = path;
+    status_.entriesWritten = status_.entries = 0;
+}
+
+void StatusBoard::entriesWritten(long written, long entries) {
+    std::lock_guard lock(mutex_);
+    status_.entriesWritten = written;
+    status_.entries = entries;
 }
 
 void StatusBoard::endPass(std::vector<std::string> unreadable) {
     std::lock_guard lock(mutex_);
     status_.unreadable = std::move(unreadable);
+    status_.reading.clear();
+    status_.entriesWritten = status_.entries = 0;
 }
 
 void StatusBoard::passFailed(const std::string& why) {

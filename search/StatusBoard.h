@@ -22,7 +22,11 @@ public:
     // A pass over total catalogs begins: the unreadable ones are forgotten
     // and the lasting note is shown again.
     void beginPass(int total);
+    // done catalogs of total are checked: none is being written.
     void progress(int done, int total);
+    // That catalog is being written; so far entriesWritten of its entries.
+    void reading(const std::string& path);
+    void entriesWritten(long written, long entries);
     void endPass(std::vector<std::string> unreadable);
     void passFailed(const std::string& why);
     // The own-file folders the last walk could not read.

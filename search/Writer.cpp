@@ -25,6 +25,11 @@ namespace search {
 
 namespace {
 
+// Thrown from within a catalog being written when the pass is cancelled:
+// what the open transaction holds is rolled back, so a quit never waits for
+// the rest of a large catalog.
+struct PassCancelled {};
+
 // A pass on a connection of its own commits after about this many entries.
 constexpr long kEntriesPerTransaction = 50000;
 
@@ -53,7 +58,8 @@ struct Target {
 
 // Writes a catalog read; false when it could not be read (what the index
 // held of it is gone then).
-bool storeOne(Target& target, const PreparedCatalog& catalog, long* written = nullptr) {
+bool storeOne(Target& target, const PreparedCatalog& catalog, long* written = nullptr,
+              const WrittenSoFar& soFar = {}) {
     if (catalog.kind == Kind::Unreadable) {
         target.with([&](sqlite3* conn) { removeCatalog(conn, catalog.path); });
         return false;
@@ -61,7 +67,7 @@ bool storeOne(Target& target, const PreparedCatalog& catalog, long* written = nu
     const bool isCatalog = catalog.kind == Kind::Catalog;
     target.with([&](sqlite3* conn) {
         storeCatalog(conn, catalog.path, *catalog.stamp, isCatalog ? &catalog.title : nullptr,
-                     isCatalog ? &catalog : nullptr, target.listen ? &target.terms : nullptr);
+                     isCatalog ? &catalog : nullptr, target.listen ? &target.terms : nullptr, soFar);
     });
     if (written) *written = catalog.count;
     return true;
@@ -90,6 +96,9 @@ void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
             runPass(directory, ownConnection, anew);
+            return;
+        } catch (const PassCancelled&) {
+            board_.endPass({});
             return;
         } catch (const DatabaseError& e) {
             const Store::Where where = store_.where();
@@ -196,7 +205,12 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         const std::optional<PreparedCatalog> catalog = reader.next();
         if (!catalog) break;   // cancelled
         long written = 0;
-        if (!storeOne(target, *catalog, &written)) unreadable.push_back(catalog->path);
+        board_.reading(catalog->path);
+        const auto soFar = [this](long entriesWritten, long entries) {
+            if (cancel_) throw PassCancelled{};
+            board_.entriesWritten(entriesWritten, entries);
+        };
+        if (!storeOne(target, *catalog, &written, soFar)) unreadable.push_back(catalog->path);
         batched += written + 1;
         if (batch && batched >= kEntriesPerTransaction) {
             batch->commit();

@@ -20,6 +20,10 @@ std::string counted(long n, const char* one, const char* many) {
     return grouped(n) + " " + (n == 1 ? one : many);
 }
 
+// A catalog of fewer entries is written between two polls or nearly: its
+// figures would only flicker.
+constexpr long kEntriesWorthFollowing = 20000;
+
 std::string baseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -28,7 +32,7 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 bool FindStatus::showing(const search::Results& found, const std::string& query) {
-    tally_ = {found.total, found.catalogs, found.counted, ""};
+    tally_ = {found.total, found.catalogs, found.counted, "", found.queryError};
     if (found.counted || concordance_.status().indexing) {
         // An older count is of no use any more.
         drop();
@@ -51,7 +55,7 @@ bool FindStatus::poll() {
     const std::optional<search::MatchCount> count = concordance_.finishedCount(ticket_);
     if (!count) return false;
     ticket_ = 0;
-    tally_ = {count->total, count->catalogs, true, count->error};
+    tally_ = {count->total, count->catalogs, true, count->error, ""};
     return true;
 }
 
@@ -72,8 +76,13 @@ std::string FindStatus::lineOf(const Facts& facts, const Tally& tally) {
         line = "Indexing catalogs\u2026";   // not yet counted
     } else if (now.indexing) {
         line = "Indexing " + grouped(now.done) + " of " + counted(now.total, "catalog", "catalogs") + "\u2026";
+        if (now.entries >= kEntriesWorthFollowing)
+            line += " (" + baseName(now.reading) + ": " + grouped(now.entriesWritten) + " of " +
+                    counted(now.entries, "entry", "entries") + ")";
     } else if (facts.blankQuery) {
         line = "Type words to find them in every catalog";
+    } else if (!tally.queryError.empty()) {
+        line = "Nothing is listed: " + tally.queryError;
     } else if (!tally.counted) {
         line = "Counting matches\u2026 (the first " + grouped(shown) + " shown)";
     } else if (!tally.error.empty()) {

@@ -14,6 +14,7 @@ public:
         long total = 0, catalogs = 0;
         bool counted = true;     // false: the count is still to come
         std::string error;       // the count failed
+        std::string queryError;  // a filter of the query is malformed: it was not run
     };
     // What the line tells besides the tally.
     struct Facts {

@@ -1,7 +1,10 @@
 #include "TFindWnd.h"
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
+#include "framework/WindowNames.h"
 #include "TCatalogWnd.h"
 #include "TIdxWindow.h"
 
@@ -45,6 +48,28 @@ bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>&
     });
 }
 
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What the Catalog column shows of each hit: its catalog's title, and
+// beside a title that two catalogs among the results share, the file name
+// that tells them apart.
+std::vector<std::string> catalogLabels(const std::vector<search::Hit>& hits) {
+    std::map<std::string, std::set<std::string>> pathsOfTitle;
+    for (const search::Hit& hit : hits) pathsOfTitle[hit.catalogTitle].insert(hit.catalogPath);
+    std::vector<std::string> labels;
+    labels.reserve(hits.size());
+    for (const search::Hit& hit : hits) {
+        if (pathsOfTitle[hit.catalogTitle].size() > 1)
+            labels.push_back(hit.catalogTitle + " (" + fileNameOf(hit.catalogPath) + ")");
+        else
+            labels.push_back(hit.catalogTitle);
+    }
+    return labels;
+}
+
 }  // namespace
 
 TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TIdxWindow* catalogs)
@@ -59,13 +84,16 @@ TFindWnd::TFindWnd(TWindowsObject* parent, search::Concordance& concordance, TId
     query->SetAccessibleName("Words to find");
     status = new TStatic(this, statusId, "", kMargin, kMargin + kQueryHeight + 4, 200, kStatusHeight);
     results = new TFindResults(this, resultsId, kMargin, 2 * kMargin + kQueryHeight + kStatusHeight, 200, 100);
-    results->AddColumn("Title", 280);
+    results->AddColumn("Title", 210);
     results->AddColumn("File", 110);
-    results->AddColumn("Catalog", 180);
+    results->AddColumn("Catalog", 220);
     results->AddColumn("Date", 90);
     results->AddColumn("Downloads", 90);
     results->AddColumn("Size", 70);
     results->AddColumn(kYoursTitle, 0, kYoursTip);
+    results->SetColumnLook(catalogColumn, TListView::LookCutInMiddle);
+    results->SetColumnLook(downloadsColumn, TListView::LookNumber);
+    results->SetColumnLook(sizeColumn, TListView::LookNumber);
     Respond(WM_TIMER, &TFindWnd::WMTimer);
     Respond(ID_FIRST + queryId, &TFindWnd::QueryNotify);
     Respond(ID_FIRST + resultsId, &TFindWnd::ResultsNotify);
@@ -82,8 +110,16 @@ const char* TFindWnd::GetClassName() { return "TFindWnd"; }
 void TFindWnd::SetupWindow() {
     TBWindow::SetupWindow();
     parts_.setUpList(results->HWindow);
-    indexCatalogs();
+    // The results are what the window is about: read by its name.
+    SetAccessibleName(results->HWindow, "Find");
+    if (indexOnOpen) indexCatalogs();
+    else if (concordance_.indexing()) follow();
     showStatus();
+}
+
+void TFindWnd::follow() {
+    lastDone_ = -1;
+    SetTimer(HWindow, pollTimer, pollMs);
 }
 
 bool TFindWnd::startIndexing(search::Concordance& concordance, const TIdxWindow* catalogs) {
@@ -93,10 +129,7 @@ bool TFindWnd::startIndexing(search::Concordance& concordance, const TIdxWindow*
 }
 
 void TFindWnd::indexCatalogs() {
-    if (startIndexing(concordance_, catalogs_)) {
-        lastDone_ = -1;
-        SetTimer(HWindow, pollTimer, pollMs);
-    }
+    if (startIndexing(concordance_, catalogs_)) follow();
     showStatus();
 }
 
@@ -163,11 +196,16 @@ void TFindWnd::show(search::Results found) {
     }
     if (sameHits(found.hits, hits_)) return;   // the selection and the scrolling stay
     hits_ = std::move(found.hits);
-    std::vector<std::vector<std::string>> rows;
+    const std::vector<std::string> labels = catalogLabels(hits_);
+    std::vector<std::vector<std::string>> rows, tips;
     rows.reserve(hits_.size());
-    for (const search::Hit& hit : hits_)
-        rows.push_back({hit.title, hit.file, hit.catalogTitle, hit.date, hit.downloads, hit.bytes, yoursMark(hit)});
-    results->SetRows(rows);
+    tips.reserve(hits_.size());
+    for (std::size_t i = 0; i < hits_.size(); ++i) {
+        const search::Hit& hit = hits_[i];
+        rows.push_back({hit.title, hit.file, labels[i], hit.date, hit.downloads, hit.bytes, yoursMark(hit)});
+        tips.push_back({"", "", hit.catalogPath});
+    }
+    results->SetRows(rows, tips);
 }
 
 void TFindWnd::showStatus() {

@@ -24,6 +24,10 @@ public:
     static constexpr int queryId = 8030;
     static constexpr int statusId = 8031;
     static constexpr int resultsId = 8032;
+    // The results' columns: Title, File, Catalog, Date, Downloads, Size.
+    static constexpr int catalogColumn = 2;
+    static constexpr int downloadsColumn = 4;
+    static constexpr int sizeColumn = 5;
     static constexpr UINT pollTimer = 1;
     static constexpr UINT pollMs = 150;
     static constexpr UINT countTimer = 2;
@@ -53,6 +57,9 @@ public:
     // Brings the concordance up to date with the catalogs directory, in the
     // background, and follows it on the status line.
     void indexCatalogs();
+    // False: the concordance is brought up to date already (or on its way),
+    // and the window only follows it when it opens.
+    bool indexOnOpen = true;
     // The same without a window to follow it; false when no catalogs
     // directory is set.
     static bool startIndexing(search::Concordance& concordance, const TIdxWindow* catalogs);
@@ -69,6 +76,7 @@ public:
     TFindResults* results;
 
 private:
+    void follow();
     void refill();
     void show(search::Results found);
     void showStatus();

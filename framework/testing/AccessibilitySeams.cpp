@@ -137,6 +137,10 @@ AccessibleNode accessibleTree(HWND window, int maxChildren) {
     return nodeOf(QAccessible::queryAccessibleInterface(e->outer.data()), maxChildren, 0);
 }
 
+AccessibleNode applicationTree(int maxChildren) {
+    return nodeOf(QAccessible::queryAccessibleInterface(qApp), maxChildren, 0);
+}
+
 AccessibleNode helpViewerAccessible(int maxChildren) {
     QWidget* viewer = helpViewer();
     return viewer ? nodeOf(QAccessible::queryAccessibleInterface(viewer), maxChildren, 0) : AccessibleNode();

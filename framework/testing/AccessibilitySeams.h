@@ -24,6 +24,9 @@ struct AccessibleNode {
 // frame, a dialog's window); at most maxChildren children of each node.
 AccessibleNode accessibleTree(HWND window, int maxChildren = 40);
 AccessibleNode helpViewerAccessible(int maxChildren = 40);
+// The whole program as a screen reader starts reading it: the application
+// and its windows.
+AccessibleNode applicationTree(int maxChildren = 40);
 // What has the keyboard focus: the widget's interface, or its focused item.
 AccessibleNode accessibleFocus();
 

@@ -52,10 +52,25 @@ int sortColumnShown(HWND listView, bool* descending) {
     return view ? view->sortColumnShown(descending) : -1;
 }
 
-bool columnTitleFits(HWND listView, int column) {
+ShownCell shownCell(HWND listView, int row, int column) {
     ReportView* view = reportOf(listView);
-    if (!view || column < 0 || column >= view->columnCount()) return false;
-    return view->header()->sectionSize(column) >= view->header()->sectionSizeHint(column);
+    if (!view) return {};
+    const ReportView::ShownCell shown = view->shownCell(row, column);
+    return {shown.text, shown.toolTip, shown.rightAligned};
+}
+
+void setColumnWidth(HWND listView, int column, int width) {
+    if (ReportView* view = reportOf(listView)) view->setColumnWidth(column, width);
+}
+
+int columnWidth(HWND listView, int column) {
+    ReportView* view = reportOf(listView);
+    return view ? view->columnWidth(column) : 0;
+}
+
+bool headingFits(HWND listView, int column) {
+    ReportView* view = reportOf(listView);
+    return view && view->headingFits(column);
 }
 
 void clickColumnHeader(HWND listView, int column) {

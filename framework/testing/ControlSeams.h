@@ -16,9 +16,17 @@ void typeText(HWND edit, const std::string& text);
 std::vector<std::string> columnTitles(HWND listView);
 std::vector<std::vector<std::string>> shownRows(HWND listView);
 int sortColumnShown(HWND listView, bool* descending = nullptr);
-// Whether the column's header has room for its whole title (and the order
-// mark, while it shows one), or cuts it off.
-bool columnTitleFits(HWND listView, int column);
+// A cell as painted at its column's width: the text that shows of it,
+// whether it keeps to the right, its tooltip.
+struct ShownCell {
+    std::string text, toolTip;
+    bool rightAligned = false;
+};
+ShownCell shownCell(HWND listView, int row, int column);
+void setColumnWidth(HWND listView, int column, int width);
+int columnWidth(HWND listView, int column);
+// The column's heading shows whole with the sort arrow beside it.
+bool headingFits(HWND listView, int column);
 // A click on a column header; a double click on a row.
 void clickColumnHeader(HWND listView, int column);
 void doubleClickRow(HWND listView, int row);

@@ -158,4 +158,32 @@ TEST_F(FindRoadTest, TheMenuOpensItAndARescanBringsTheIndexUpToDate) {
     EXPECT_EQ(rows[0][2], "Games");
 }
 
+// The concordance catches up from the start and after a rescan without a
+// Find window, so the first Ctrl+F answers at once, with no pass of its own.
+TEST_F(FindRoadTest, TheConcordanceCatchesUpBeforeTheFirstFind) {
+    search::Concordance* concordance = frame->concordance();
+    ASSERT_NE(concordance, nullptr);
+    concordance->waitForUpdate();
+    EXPECT_EQ(concordance->catalogs(), 1);
+
+    const fs::path other = folder("other");
+    writeFile(other / "GAMES.CAT", fixture::catalogText("Games", {disk("1,2", "CHESS.ZIP", "Chess", "A disk game.")}));
+    useCatalogFolder(other.string() + "/");
+    PostMessage(frame->indexWindow()->HWindow, WM_RESCAN);
+    seams::runPending();
+    concordance->waitForUpdate();
+    EXPECT_EQ(concordance->find("chess").total, 1);
+
+    SetFocus(frame->indexWindow()->HWindow);
+    seams::typeKey('F', FCONTROL);
+    seams::runPending();
+    TFindWnd* find = frame->findWindow();
+    ASSERT_NE(find, nullptr);
+    EXPECT_FALSE(concordance->indexing());
+    seams::typeText(find->query->HWindow, "chess");
+    seams::runPending();
+    EXPECT_EQ(find->results->GetCount(), 1);
+    EXPECT_EQ(find->statusText(), "1 match in 1 catalog");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Catalog files named at start (what the desktop hands over): each one's
 // window opens beside the index window, a file outside the catalogs
-// directory too; a file that is not a catalog gets the scan's messages.
+// directory too; a file that is not a catalog gets the scan's messages; the
+// concordance leaves the named catalog's window to read it alone.
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,6 +141,24 @@ TEST_F(NamedFiles, AFileInTheCatalogsDirectoryOpensTheScansOwnCatalog) {
     ASSERT_EQ(shown.catalogs.size(), 1u);
     ASSERT_EQ(shown.scanned.size(), 1u);
     EXPECT_EQ(shown.catalogs[0], shown.scanned[0]) << "one catalog, so one window, for one file";
+}
+
+// Beside a catalog named at start, which its window reads meanwhile, the
+// concordance does not catch up until Find opens; without one it does.
+TEST_F(NamedFiles, ACatalogNamedAtStartIsReadByItsWindowAlone) {
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        bool caughtUp;
+    } cases[] = {{"named", {in("cats/SAMPLE.CAT")}, false}, {"none named", {}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script script;
+        bool caughtUp = false;
+        script.afterSplash = [&](TMainFrame& frame) { caughtUp = frame.concordance() != nullptr; };
+        run(c.files, script);
+        EXPECT_EQ(caughtUp, c.caughtUp);
+    }
 }
 
 TEST_F(NamedFiles, ARelativeNameIsTakenFromTheCurrentFolder) {

@@ -1,5 +1,8 @@
 #include "ShellProbe.h"
 #include "app/Centring.h"
+#include <optional>
+
+#include "framework/testing/AccessibilitySeams.h"
 
 namespace {
 
@@ -13,6 +16,23 @@ std::vector<DWORD> seconds(std::initializer_list<int> list) {
 }
 
 class Splash : public probe::ShellTest {};
+
+// A screen reader finds the greeting among the program's windows while it is
+// up, named, with its picture and its button.
+TEST_F(Splash, TheGreetingIsOneOfTheProgramsWindowsWhileItIsUp) {
+    Script script;
+    std::optional<seams::AccessibleNode> program;
+    script.onWait = [&](DWORD, TMainFrame&) {
+        if (!program) program = seams::applicationTree();
+    };
+    EXPECT_EQ(runProgram(script), 0);
+    ASSERT_TRUE(program.has_value());
+    const seams::AccessibleNode* greeting = program->find("dialog");
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_FALSE(greeting->name.empty());
+    EXPECT_NE(greeting->find("picture"), nullptr);
+    EXPECT_NE(greeting->find("push button", "OK"), nullptr);
+}
 
 TEST_F(Splash, LeftAloneItWaitsFiveWholeSecondsThenCloses) {
     Script script;

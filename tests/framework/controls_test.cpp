@@ -153,7 +153,7 @@ TEST_F(Controls, AColumnTooNarrowForItsTitleWidensSoTheTitleAndItsOrderMarkShowW
     for (const Case& c : cases) {
         report->ShowSortColumn(c.sortColumn, c.descending);
         for (int column = 0; column < 2; ++column)
-            EXPECT_TRUE(seams::columnTitleFits(report->HWindow, column)) << c.sortColumn << " column " << column;
+            EXPECT_TRUE(seams::headingFits(report->HWindow, column)) << c.sortColumn << " column " << column;
     }
 }
 

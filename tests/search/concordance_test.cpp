@@ -266,6 +266,29 @@ TEST_F(SearchFolder, DestroyedWhileIndexingStopsTheWorker) {
     EXPECT_EQ(index.find("zmodem").total, 60);
 }
 
+// A pass stopped in the middle of a large catalog ends there: the catalog is
+// left out whole, not written to its end first, and the next pass writes it.
+TEST_F(SearchFolder, DestroyedInTheMiddleOfALargeCatalogLeavesItOutWhole) {
+    std::vector<Entry> many;
+    for (int i = 0; i < 40000; ++i) {
+        Entry e = kUtilities[i % 2];
+        e.file = "F" + std::to_string(i) + ".ZIP";
+        many.push_back(e);
+    }
+    putCatalog("BIG.CAT", "Big", many);
+    {
+        Concordance index(cache_);
+        index.updateInBackground(cats_);
+        while (index.indexing() && index.status().entriesWritten == 0) std::this_thread::yield();
+        ASSERT_TRUE(index.indexing()) << "the pass ended before it could be stopped";
+    }
+    Concordance index(cache_);
+    EXPECT_EQ(index.catalogs(), 0);
+    EXPECT_EQ(index.entries(), 0);
+    index.update(cats_);
+    EXPECT_EQ(index.find("zmodem").total, 20000);
+}
+
 }  // namespace
 
 namespace {

@@ -223,7 +223,9 @@ TEST_F(Faults, AFolderThatCannotBeListedLeavesTheIndexAsItWas) {
     for (const fs::path& p : {root, root / "cats"}) fs::permissions(p, fs::perms::all);
     fs::create_directories(cache_);
     fs::permissions(cache_, fs::perms::all);
-    if (geteuid() == 0) ASSERT_EQ(chown(cats_.c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(cats_.c_str(), 65534, 65534), 0);
+    }
     // Made by the user who then cannot list the folder.
     const std::string wrong = asChild(
         [&] {

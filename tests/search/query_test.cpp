@@ -60,9 +60,15 @@ TEST_F(Queries, FindWhatTheTableSays) {
         {"gif vie", {"GIFVU32.ZIP", "OLDGIF.EXE", "WINGIF.ZIP"}},
         {"vie gif", {}},
         {"vie windows", {}},
-        // From its second letter on: one letter is a whole word.
+        // From its second letter on, or from its first after other words:
+        // the first letter of a new word narrows; alone it is a whole word.
         {"zmodem dr", {"ZMODEM.ARC"}},
-        {"zmodem d", {}},
+        {"zmodem d", {"ZMODEM.ARC"}},
+        {"gif v", {"GIFVU32.ZIP", "OLDGIF.EXE", "WINGIF.ZIP"}},
+        {"gif q", {"OLDGIF.EXE"}},
+        {"title:gif f", {"GIFVU32.ZIP"}},
+        {"zmodem x", {}},
+        {"-gif v", {}},
         {"z", {}},
         // Letter case and accents do not matter, in the text or in the query.
         {"CAFE", {"CAFE.TXT"}},
@@ -104,8 +110,9 @@ TEST_F(Queries, FindWhatTheTableSays) {
         {"count=0", {"WINGIF.ZIP"}},
         {"bytes<50000", {"100%_OK.ZIP", "GIFVU32.ZIP", "WINGIF.ZIP", "ZMODEM.ARC"}},
         {"gif bytes<50000", {"GIFVU32.ZIP", "WINGIF.ZIP"}},
-        // A filter that does not parse is a word.
+        // A filter that does not parse is no word: nothing is looked up.
         {"after:soon", {}},
+        {"gif count>lots", {}},
         // Whatever is typed is safe: no match is the worst.
         {"", {}},
         {"   ", {}},
@@ -197,7 +204,11 @@ TEST(ParseQuery, TermsOfWhatIsTyped) {
         std::vector<Term> terms;
     } cases[] = {
         {"gif viewer", {{"gif", Field::All}, {"viewer", Field::All, false, false, true}}},
-        {"gif v", {{"gif", Field::All}, {"v", Field::All}}},
+        {"gif v", {{"gif", Field::All}, {"v", Field::All, false, false, true}}},
+        {"\"gif viewer\" v", {{"gif viewer", Field::All, true}, {"v", Field::All, false, false, true}}},
+        {"v", {{"v", Field::All}}},
+        {"-gif v", {{"gif", Field::All, false, true}, {"v", Field::All}}},
+        {"file:zm v", {{"zm", Field::File}, {"v", Field::All}}},
         {"\"gif viewer\"", {{"gif viewer", Field::All, true}}},
         {"\"gif viewer", {{"gif viewer", Field::All, true}}},   // an open quote runs to the end
         {"TITLE:zmodem -kw:\"old stuff\"",
@@ -212,6 +223,39 @@ TEST(ParseQuery, TermsOfWhatIsTyped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(search::parseQuery(c.typed).terms, c.terms);
+    }
+}
+
+// A word that begins as a filter and goes on amiss is an error that names
+// it, the first of them; words that only begin like a filter are words.
+TEST(ParseQuery, MalformedFiltersSayWhatIsWrong) {
+    const std::string notADate = " is not a date: write yyyy, yyyy-mm or yyyy-mm-dd";
+    const std::string notACount = " needs a whole number of downloads, as in count>100";
+    const std::string notASize = " needs a whole number of bytes, as in bytes<50000";
+    const struct {
+        const char* typed;
+        std::string error;
+    } cases[] = {
+        {"count>abc", "count>abc" + notACount},
+        {"gif count>", "count>" + notACount},
+        {"count=-5", "count=-5" + notACount},
+        {"bytes<=1e3", "bytes<=1e3" + notASize},
+        {"BYTES>99999999999999999999", "BYTES>99999999999999999999" + notASize},
+        {"after:13-13", "after:13-13" + notADate},
+        {"after:1993-13", "after:1993-13" + notADate},
+        {"after:1993-01-32", "after:1993-01-32" + notADate},
+        {"before:", "before:" + notADate},
+        {"zmodem before:94 count>x", "before:94" + notADate},
+        // Filters and words that are well formed.
+        {"count>=100 bytes<50000 after:1993-01 before:1994-06-30", ""},
+        {"countdown bytesize count bytes", ""},
+        {"count!5", ""},
+        {"-after:13-13", ""},
+        {"title:after:", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(search::parseQuery(c.typed).error, c.error);
     }
 }
 

@@ -56,6 +56,28 @@ TEST_F(AccessTest, EveryListOfTheProgramReadsItsLines) {
     EXPECT_EQ(description[1], "    Fast.");
 }
 
+TEST_F(AccessTest, EachListIsNamedAsItsWindow) {
+    writeUtilities();
+    start();
+    TCatalogWnd* shown = openCatalog("Utilities");
+    ASSERT_NE(shown, nullptr);
+    choose(*shown->list, line("Zip fixer"));
+    TDetailWnd* detail = detailWindow(line("Zip fixer"));
+    ASSERT_NE(detail, nullptr);
+    const struct {
+        const char* what;
+        HWND window;
+    } windows[] = {{"catalogs", index().HWindow}, {"catalog", shown->HWindow}, {"detail", detail->HWindow}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        const seams::AccessibleNode tree = seams::accessibleTree(w.window);
+        const seams::AccessibleNode* list = tree.find("list");
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(tree.name.empty());
+        EXPECT_EQ(list->name, tree.name);
+    }
+}
+
 TEST_F(AccessTest, TheDetailWindowsFieldsAreNamedByTheirLabels) {
     writeUtilities();
     start();

@@ -64,7 +64,8 @@ TEST_F(CatalogWndTest, TheProgressBoxShowsTheLastCountAndRepaintsSparingly) {
     // Texts longer than a count are shown whole too, and a short one after them.
     ProgressBox writer;
     writer.attach(box);
-    for (const std::string& text : {std::string(31, 'x'), std::string(32, 'y'), std::string(200, 'z'), std::string("7")}) {
+    const std::string texts[] = {std::string(31, 'x'), std::string(32, 'y'), std::string(200, 'z'), "7"};
+    for (const std::string& text : texts) {
         writer.setItemText(8019, text.c_str());
         writer.flush();
         char shownText[256] = {};

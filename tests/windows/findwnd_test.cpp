@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "WindowsHarness.h"
+#include "framework/testing/AccessibilitySeams.h"
 #include "framework/testing/ControlSeams.h"
 #include "search/Concordance.h"
 #include "windows/TFindWnd.h"
@@ -103,6 +104,9 @@ TEST_F(FindWndTest, ResultsFollowTheTypingAndTheStatusLineCountsThem) {
         {"game", {"Archive of games", "Chess"}, "2 matches in 1 catalog"},
         {"archive", {"Zip fixer", "Archive of games"}, "2 matches in 2 catalogs"},
         {"nothing-like-this", {}, "0 matches in 0 catalogs"},
+        // The first letter of a new word narrows the words before it.
+        {"game b", {"Chess"}, "1 match in 1 catalog"},
+        {"game count>many", {}, "Nothing is listed: count>many needs a whole number of downloads, as in count>100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -315,6 +319,36 @@ TEST_F(FindWndTest, WhileTheConcordanceIsBuiltTheStatusLineCountsTheCatalogs) {
     EXPECT_EQ(find->results->GetCount(), 500);
 }
 
+TEST_F(FindWndTest, WhileOneLargeCatalogIsWrittenTheStatusLineCountsItsEntries) {
+    constexpr int kEntries = 30000;
+    std::vector<harness::EntryText> entries;
+    for (int j = 0; j < kEntries; ++j) entries.push_back(entryOf("Title " + std::to_string(j), "F.ZIP", "word"));
+    write("BIG.CAT", catalogText("Big", entries));
+    start();
+    concordance = std::make_unique<search::Concordance>((root / "cache").string());
+    find = new TFindWnd(frame, *concordance, frame->index);
+    ASSERT_NE(app->MakeWindow(find), nullptr);
+    const std::regex writing("Indexing 0 of 1 catalog\u2026 \\(BIG\\.CAT: ([0-9 ]+) of 30 000 entries\\)");
+    std::vector<long> seen;
+    while (concordance->indexing()) {
+        SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+        std::smatch m;
+        const std::string line = find->statusText();
+        if (!std::regex_match(line, m, writing)) continue;
+        std::string digits = m[1];
+        digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+        const long written = std::stol(digits);
+        if (seen.empty() || seen.back() != written) seen.push_back(written);
+    }
+    settle();
+    // Some figure on the way was seen, and they only grew.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](long n) { return n > 0 && n < kEntries; }))
+        << seen.front() << " .. " << seen.back();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(find->statusText(), "Type words to find them in every catalog");
+}
+
 TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQueryDropsTheOldCount) {
     // More matches than are ranked at once: their count comes apart.
     for (int i = 0; i < 4; ++i) {
@@ -415,3 +449,64 @@ TEST_F(FindWndTest, TheListOfCatalogsAndTheSearchGiveEveryCatalogTheSameTitle) {
 }
 
 }  // namespace
+
+// The Catalog column tells two catalogs of one title apart, keeps the end of
+// a long title where generated titles differ, and gives the full path over
+// the cell; numbers keep to the right; no heading hides under the sort arrow.
+TEST_F(FindWndTest, TheColumnsTellCatalogsApartAndShowNumbersAsNumbers) {
+    write("COMMS.CAT", catalogText("Modems & Telecom", {entryOf("Modem init strings", "INIT.ZIP", "modem")}));
+    write("MODEMS.CAT", catalogText("Modems & Telecom", {entryOf("Modem tester", "MTEST.ZIP", "modem")}));
+    write("UTIL.CAT", catalogText("Utilities", {entryOf("Modem mouse", "MMOUSE.ZIP", "modem")}));
+    write("GEN0001.CAT", catalogText("Generated catalog of the shareware library, volume 0001",
+                                     {entryOf("Volume one", "V1.ZIP", "volume")}));
+    write("GEN0002.CAT", catalogText("Generated catalog of the shareware library, volume 0002",
+                                     {entryOf("Volume two", "V2.ZIP", "volume")}));
+    start();
+    openFind();
+    const HWND list = find->results->HWindow;
+    const std::string directory = frame->index->directory();
+
+    type("modem");
+    std::map<std::string, std::pair<std::string, std::string>> catalogOfFile;   // label, tooltip
+    for (int r = 0; r < find->results->GetCount(); ++r) {
+        const seams::ShownCell cell = seams::shownCell(list, r, TFindWnd::catalogColumn);
+        catalogOfFile[find->results->GetCell(r, 1)] = {find->results->GetCell(r, TFindWnd::catalogColumn), cell.toolTip};
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        {"INIT.ZIP", {"Modems & Telecom (COMMS.CAT)", directory + "COMMS.CAT"}},
+        {"MTEST.ZIP", {"Modems & Telecom (MODEMS.CAT)", directory + "MODEMS.CAT"}},
+        {"MMOUSE.ZIP", {"Utilities", directory + "UTIL.CAT"}},
+    };
+    EXPECT_EQ(catalogOfFile, expected);
+
+    // Too narrow for the whole title, the column still shows where they differ.
+    replaceQuery("volume");
+    ASSERT_EQ(find->results->GetCount(), 2);
+    seams::setColumnWidth(list, TFindWnd::catalogColumn, 150);
+    std::set<std::string> shown;
+    for (int r = 0; r < 2; ++r) {
+        const std::string text = seams::shownCell(list, r, TFindWnd::catalogColumn).text;
+        EXPECT_NE(text, find->results->GetCell(r, TFindWnd::catalogColumn)) << "not cut at all";
+        EXPECT_EQ(text.substr(text.size() - 4), find->results->GetCell(r, TFindWnd::catalogColumn).substr(
+                                                    find->results->GetCell(r, TFindWnd::catalogColumn).size() - 4));
+        shown.insert(text);
+    }
+    EXPECT_EQ(shown.size(), 2u) << *shown.begin();
+
+    const struct {
+        int column;
+        bool rightAligned;
+    } columns[] = {{0, false}, {1, false}, {TFindWnd::catalogColumn, false}, {3, false},
+                   {TFindWnd::downloadsColumn, true}, {TFindWnd::sizeColumn, true}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(seams::shownCell(list, 0, c.column).rightAligned, c.rightAligned);
+        EXPECT_TRUE(seams::headingFits(list, c.column));
+    }
+
+    // A screen reader reads the results by the window's name.
+    const seams::AccessibleNode tree = seams::accessibleTree(find->HWindow);
+    const seams::AccessibleNode* results = tree.find("tree");
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->name, "Find");
+}

@@ -67,7 +67,9 @@ TEST(YourFilesRows, ARowForEachEntryOfAFileAndOneForAFileNoCatalogKnows) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].cells, c.cells[i]);
             EXPECT_EQ(rows[i].entry.has_value(), c.opens[i]);
-            if (rows[i].entry) EXPECT_EQ(rows[i].entry->catalogTitle, c.file.entries[i].catalogTitle);
+            if (rows[i].entry) {
+                EXPECT_EQ(rows[i].entry->catalogTitle, c.file.entries[i].catalogTitle);
+            }
         }
     }
 }
