@@ -43,6 +43,9 @@ TYourFilesWnd::TYourFilesWnd(TWindowsObject* parent, search::Concordance& concor
     list->AddColumn("Title", 240);
     list->AddColumn("Catalog", 170);
     list->AddColumn("Date", 0);
+    // A folder's path differs at its end, a size is a number.
+    list->SetColumnLook(1, TListView::LookCutInMiddle);
+    list->SetColumnLook(2, TListView::LookNumber);
     Respond(WM_TIMER, &TYourFilesWnd::WMTimer);
     Respond(ID_FIRST + filterId, &TYourFilesWnd::FilterNotify);
     Respond(ID_FIRST + listId, &TYourFilesWnd::ListNotify);
