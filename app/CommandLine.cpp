@@ -194,6 +194,10 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
         error = "--which goes without --find and --reindex";
         return false;
     }
+    if (options.which && std::find(options.named.begin(), options.named.end(), "") != options.named.end()) {
+        error = "--which got an empty file name";
+        return false;
+    }
     if (options.which && options.named.empty() && !options.help && !options.version) {
         error = "--which needs a file";
         return false;
