@@ -377,7 +377,15 @@ int printWhich(const search::Concordance& index, const Options& options, std::os
 }  // namespace
 
 int runCommandLine(int argc, char** argv, bool& handled) {
-    return runCommandLine(argc, argv, handled, std::cout, std::cerr);
+    const int status = runCommandLine(argc, argv, handled, std::cout, std::cerr);
+    // What could not be printed (a full disk, a closed file) is no answer:
+    // the status must not say it was given.
+    std::cout.flush();
+    if (handled && !std::cout) {
+        std::cerr << "morlevix: cannot write the output\n";
+        return 2;
+    }
+    return status;
 }
 
 int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std::ostream& err) {
