@@ -1,12 +1,18 @@
 // The Find window's speed, offscreen: from one typed key to the refilled
 // results list (the query run on the index and up to 500 rows shown), over
 // an index of 100 000 entries in 200 catalogs. Target: at most 50 ms.
+//
+//   morlevix-find-bench [--corpus DIR [--cache DIR]] [benchmark options]
+// With --corpus the catalogs of DIR are searched instead (the search bench's
+// corpus, say, of 10 000 catalogs), their index kept in --cache DIR when
+// given; the targets' names say which.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -99,15 +105,25 @@ public:
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
+    std::string corpus, keptCache;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--corpus") && i + 1 < argc) corpus = fs::absolute(argv[++i]).string();
+        else if (!std::strcmp(argv[i], "--cache") && i + 1 < argc) keptCache = fs::absolute(argv[++i]).string();
+        else {
+            std::fprintf(stderr, "usage: %s [--corpus DIR [--cache DIR]] [benchmark options]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!corpus.empty() && corpus.back() != '/') corpus += '/';
     char pattern[] = "/tmp/morlevix-find-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     World& w = world();
     w.root = pattern;
     fs::create_directories(w.root / "config");
     setenv("XDG_CONFIG_HOME", (w.root / "config").c_str(), 1);
-    makeCatalogs(w.root / "cats");
-    std::ofstream(w.root / "config" / "morlevix.ini") << "[General]\nCatDir=" << (w.root / "cats").string()
-                                                      << "/\n";
+    if (corpus.empty()) makeCatalogs(w.root / "cats");
+    const std::string cats = corpus.empty() ? (w.root / "cats").string() + "/" : corpus;
+    std::ofstream(w.root / "config" / "morlevix.ini") << "[General]\nCatDir=" << cats << "\n";
 
     InitWindowSystem(argc, argv);
     registerProgramResources();
@@ -120,7 +136,7 @@ int main(int argc, char** argv) {
     ShowWindow(w.frame->HWindow, SW_SHOWNORMAL);
     w.index = new TIdxWindow(w.frame, "Available catalogs");
     app.MakeWindow(w.index);
-    w.search = std::make_unique<search::Concordance>((w.root / "cache").string());
+    w.search = std::make_unique<search::Concordance>(keptCache.empty() ? (w.root / "cache").string() : keptCache);
     w.find = new TFindWnd(w.frame, *w.search, w.index);
     app.MakeWindow(w.find);
     w.search->waitForUpdate();
@@ -151,7 +167,8 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         const auto found = reporter.times.find(c.name);
         if (found != reporter.times.end())
-            printTarget(std::string("find: keystroke to results, ") + c.name, found->second, 50, "ms");
+            printTarget((corpus.empty() ? std::string("find: ") : "find " + corpus + ": ") + "keystroke to results, " + c.name,
+                        found->second, 50, "ms");
     }
 
     DestroyWindow(w.frame->HWindow);

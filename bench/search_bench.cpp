@@ -9,25 +9,32 @@
 //   as-you-type: each keystroke's search of a word typed letter by letter;
 //   the exact count of every match, which the window waits for apart from
 //   the list (counted on the index's own thread), p50/p95 of its own;
-//   the longest wait of a window thread that searches while the worker indexes;
+//   the longest wait of a window thread that searches while the worker indexes,
+//   with --load beside as many busy threads as the machine has cores;
 //   the database's size against the catalogs'.
+// Each target's name in its TARGET line holds the number of catalogs.
 //
 //   morlevix-search-bench [--catalogs N] [--entries N] [--corpus DIR] [--keep]
-//                         [--cache DIR] [--no-stall] [--build-only]
+//                         [--cache DIR] [--no-stall] [--load] [--build-only]
+//                         [--recheck-only] [--stall-only]
 // With --corpus an existing folder of catalogs is used (or made there and kept).
 // With --cache the index is kept in DIR and used again by the next run (the
 // figure of indexing from nothing is then only that of its first run);
 // --no-stall leaves out indexing from nothing on the worker; --build-only
 // times the parser and the index from nothing, with the database's size, and
-// nothing else (it leaves the corpus as it is).
+// nothing else (it leaves the corpus as it is); --recheck-only brings the
+// index up to date and times only the re-checks, --stall-only only the
+// stall of the window thread.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -67,10 +74,37 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+// The corpus the figures are of, in each target's name.
+std::string& corpusName() {
+    static std::string name = "search";
+    return name;
+}
+
+// As many threads as the machine has cores, each busy until the object goes.
+class BusyThreads {
+public:
+    BusyThreads() {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {}
+            });
+    }
+    ~BusyThreads() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+    std::size_t count() const { return threads_.size(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
 void verdict(const char* what, double value, double limit, const char* unit) {
     std::printf("%-58s %10.1f %-3s (target <= %.0f %s)%s\n", what, value, unit, limit, unit,
                 value <= limit ? "" : "  OVER");
-    printTarget(std::string("search: ") + what, value, limit, unit);
+    printTarget(corpusName() + ": " + what, value, limit, unit);
 }
 
 // The anchor of the index from nothing: every entry of the folder, parsed by
@@ -173,7 +207,7 @@ void compareIndexFromNothing(double indexMs, double parseMs, const std::string& 
     if (plainMs > 0) {
         std::printf("%-58s %10.1f ms (%ld rows; the index %.2f x it)\n", "  plain single-table FTS5 build, same rows",
                     plainMs, rows, indexMs / plainMs);
-        printTarget("search: index from nothing / plain single-table FTS5 build", indexMs / plainMs, 1, "x", 2);
+        printTarget(corpusName() + ": index from nothing / plain single-table FTS5 build", indexMs / plainMs, 1, "x", 2);
     } else {
         std::printf("  plain single-table FTS5 build: failed\n");
     }
@@ -181,7 +215,7 @@ void compareIndexFromNothing(double indexMs, double parseMs, const std::string& 
     if (recollMs > 0) {
         std::printf("%-58s %10.1f ms (the index %.2f x it)\n", "  recollindex from nothing, same folder", recollMs,
                     indexMs / recollMs);
-        printTarget("search: index from nothing / recollindex", indexMs / recollMs, 1, "x", 2);
+        printTarget(corpusName() + ": index from nothing / recollindex", indexMs / recollMs, 1, "x", 2);
     } else {
         std::printf("  recollindex: not installed (or failed), not compared\n");
     }
@@ -204,7 +238,7 @@ void printDatabaseSize(const std::string& cache, long long catalogBytes) {
     std::printf("%-58s %10.1f MB (%.2f x the catalogs; target <= 1.5 x)%s\n", "database size",
                 static_cast<double>(dbBytes) / 1e6, static_cast<double>(dbBytes) / static_cast<double>(catalogBytes),
                 dbBytes <= catalogBytes * 3 / 2 ? "" : "  OVER");
-    printTarget("search: database size / the catalogs' size",
+    printTarget(corpusName() + ": database size / the catalogs' size",
                 static_cast<double>(dbBytes) / static_cast<double>(catalogBytes), 1.5, "x", 2);
 }
 
@@ -220,7 +254,7 @@ int main(int argc, char** argv) {
     int catalogs = 2000;
     long entries = 500;
     std::string corpus;
-    bool keep = false, stall = true, buildOnly = false;
+    bool keep = false, stall = true, buildOnly = false, recheckOnly = false, stallOnly = false, load = false;
     std::string keptCache;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -231,9 +265,12 @@ int main(int argc, char** argv) {
         else if (a == "--cache" && i + 1 < argc) keptCache = argv[++i];
         else if (a == "--no-stall") stall = false;
         else if (a == "--build-only") buildOnly = true;
+        else if (a == "--recheck-only") recheckOnly = true;
+        else if (a == "--load") load = true;
+        else if (a == "--stall-only") stallOnly = true;
         else if (a.rfind("--benchmark", 0) == 0) {}   // make bench passes none, others may
         else {
-            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--build-only]\n",
+            std::fprintf(stderr, "usage: %s [--catalogs N] [--entries N] [--corpus DIR] [--keep] [--cache DIR] [--no-stall] [--load] [--build-only] [--recheck-only] [--stall-only]\n",
                          argv[0]);
             return 2;
         }
@@ -258,6 +295,7 @@ int main(int argc, char** argv) {
         ++made;
     }
     const long long bytes = folderBytes(corpus);
+    corpusName() = "search " + std::to_string(catalogs) + " catalogs";
     std::printf("corpus %s: %d catalogs of %ld entries, %.1f MB (%d made in %.1f s)\n", corpus.c_str(), catalogs,
                 entries, static_cast<double>(bytes) / 1e6, made, msSince(start) / 1000);
 
@@ -292,7 +330,7 @@ int main(int argc, char** argv) {
         if (!keep || corpus.rfind(scratch, 0) != 0) fs::remove_all(scratch);
         return 0;
     }
-    {
+    if (!stallOnly) {
         search::Concordance index(cache);
         start = Clock::now();
         index.update(corpus);
@@ -320,6 +358,10 @@ int main(int argc, char** argv) {
             changes.push_back(msSince(start));
         }
         verdict("one changed catalog re-indexed (median of 5)", percentile(changes, 0.5), 50, "ms");
+        if (recheckOnly) {
+            if (!keep) fs::remove_all(scratch);
+            return 0;
+        }
 
         const char* const queries[] = {
             "utility", "editor", "spreadsheet", "compact", "shareware", "modem driver", "fast viewer",
@@ -376,9 +418,10 @@ int main(int argc, char** argv) {
         verdict("query with a rare word, first 500 by relevance: p95", percentile(rareTimes, 0.95), 20, "ms");
         std::printf("%-58s %10.1f ms p50, %.1f ms p95 (%zu counted apart)\n", "  its exact count, after the list",
                     percentile(countTimes, 0.5), percentile(countTimes, 0.95), countTimes.size());
+        verdict("the exact count of a query, p95", percentile(countTimes, 0.95), 300, "ms");
 
         std::vector<double> keys, keyCounts;
-        std::vector<std::pair<double, std::string>> slowKeys;
+        std::vector<std::pair<double, std::string>> slowKeys, slowCounts;
         for (const char* typed : {"spreadsheet", "compact toolkit", "fast modem driver"}) {
             const std::string text = typed;
             for (std::size_t n = 1; n <= text.size(); ++n) {
@@ -396,7 +439,9 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 // Each count to its end, though the next keystroke would interrupt it.
+                const std::size_t before = keyCounts.size();
                 count(text.substr(0, n), r, keyCounts);
+                if (keyCounts.size() > before) slowCounts.emplace_back(keyCounts.back(), text.substr(0, n));
             }
         }
         std::sort(slowKeys.rbegin(), slowKeys.rend());
@@ -404,15 +449,21 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < slowKeys.size() && i < 6; ++i)
             std::printf(" \"%s\" %.1f ms", slowKeys[i].second.c_str(), slowKeys[i].first);
         std::printf("\n");
+        std::sort(slowCounts.rbegin(), slowCounts.rend());
+        std::printf("slowest counts:");
+        for (std::size_t i = 0; i < slowCounts.size() && i < 6; ++i)
+            std::printf(" \"%s\" %.1f ms", slowCounts[i].second.c_str(), slowCounts[i].first);
+        std::printf("\n");
         verdict("as-you-type: one keystroke's search, p95", percentile(keys, 0.95), 50, "ms");
         verdict("as-you-type: one keystroke's search, max", *std::max_element(keys.begin(), keys.end()), 50, "ms");
         std::printf("%-58s %10.1f ms p50, %.1f ms p95, %.1f ms max (%zu counted apart)\n",
                     "  its exact count, after the list",
                     percentile(keyCounts, 0.5), percentile(keyCounts, 0.95),
                     keyCounts.empty() ? 0.0 : *std::max_element(keyCounts.begin(), keyCounts.end()), keyCounts.size());
+        verdict("as-you-type: the exact count of a keystroke, p95", percentile(keyCounts, 0.95), 300, "ms");
     }
 
-    printDatabaseSize(cache, bytes);
+    if (!stallOnly) printDatabaseSize(cache, bytes);
 
     // A window thread that searches and reads the status every few
     // milliseconds while the worker indexes from nothing; the count of each
@@ -421,6 +472,11 @@ int main(int argc, char** argv) {
         const std::string fresh = scratch + "/stall-cache";
         fs::remove_all(fresh);
         search::Concordance index(fresh);
+        std::optional<BusyThreads> busy;
+        if (load) {
+            busy.emplace();
+            std::printf("beside %zu busy threads:\n", busy->count());
+        }
         index.updateInBackground(corpus);
         double longest = 0;
         long calls = 0;
@@ -428,11 +484,21 @@ int main(int argc, char** argv) {
         // The longest waits, each with the catalogs indexed when it began.
         std::vector<std::pair<double, int>> waits;
         std::vector<double> all;
+        // The window thread's own processor time of each wait: what is left
+        // of it is time it waited for a lock or the processor.
+        std::vector<double> cpu;
+        auto threadMs = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+        };
         while (index.indexing()) {
             const auto t = Clock::now();
+            const double cpuBefore = threadMs();
             const int done = index.status().done;
             if (!index.firstResults("utility editor", search::Order::Relevance, false, 500).counted)
                 index.countInBackground("utility editor");
+            cpu.push_back(threadMs() - cpuBefore);
             all.push_back(msSince(t));
             waits.emplace_back(all.back(), done);
             longest = std::max(longest, all.back());
@@ -445,7 +511,11 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < waits.size() && i < 6; ++i) std::printf(" %.1f ms (%d)", waits[i].first, waits[i].second);
         std::printf("\n%-58s %10.1f ms p50, %.1f ms p95\n", "  a search while indexing", percentile(all, 0.5),
                     percentile(all, 0.95));
-        verdict("longest stall of the window thread while indexing", longest, 50, "ms");
+        std::printf("%-58s %10.1f ms p50, %.1f ms p95, %.1f ms max\n", "  its processor time", percentile(cpu, 0.5),
+                    percentile(cpu, 0.95), cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end()));
+        verdict(load ? "longest stall of the window thread while indexing, loaded"
+                     : "longest stall of the window thread while indexing",
+                longest, 50, "ms");
     }
 
     // The corpus and a kept cache stay when they were asked for; everything

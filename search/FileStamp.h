@@ -1,8 +1,9 @@
 #pragma once
 // What tells the index that a catalog file changed: its size, modification
-// time and inode.
+// time and inode; for one file, and for every file a folder lists.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace search {
 
@@ -13,5 +14,9 @@ struct Stamp {
 
 // Nothing for a path that is no regular file (links followed).
 std::optional<Stamp> stampOf(const std::string& path);
+
+// The stamps of directory's files names, in their order, as stampOf gives
+// them (directory ends in '/').
+std::vector<std::optional<Stamp>> stampsIn(const std::string& directory, const std::vector<std::string>& names);
 
 }  // namespace search

@@ -1,12 +1,17 @@
 // The count of every match on a thread of its own, by ticket.
 #include "search/MatchCounter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <system_error>
+#include <thread>
 
+#include "search/BackgroundThread.h"
 #include "search/Lookup.h"
 #include "search/Query.h"
 #include "search/QuerySql.h"
 #include "search/Schema.h"
+#include "search/Statement.h"
 
 namespace search {
 
@@ -29,6 +34,41 @@ struct CountGuard {
 // SQLite calls the handler after about this many steps of its machine:
 // well under a millisecond.
 constexpr int kStepsBetweenChecks = 1000;
+
+// A count of a large index is split into this many ranges of catalogs, each
+// counted on a connection and thread of its own: a word in half of five
+// million entries takes half a second on one. An index of fewer catalogs
+// than kCatalogsPerRange a range is counted whole.
+constexpr std::size_t kRanges = 4;
+constexpr long long kCatalogsPerRange = 250;
+
+// The first catalog id of each range after the first, the catalogs shared
+// out evenly; none for an index counted whole.
+std::vector<long long> rangeStarts(sqlite3* db) {
+    const long long catalogs = pragmaValue(db, "SELECT count(*) FROM catalogs");
+    const long long ranges = std::min<long long>(kRanges, catalogs / kCatalogsPerRange);
+    std::vector<long long> starts;
+    Statement s(db, "SELECT id FROM catalogs ORDER BY id LIMIT 1 OFFSET ?1");
+    for (long long r = 1; r < ranges; ++r) {
+        s.bind(1, r * catalogs / ranges);
+        if (s.step()) starts.push_back(s.integer(0));
+        s.reset();
+    }
+    return starts;
+}
+
+// The sums of the ranges' counts: their catalogs are apart, so are their
+// catalog counts. Nothing when one was interrupted.
+std::optional<MatchCount> sumOf(const std::vector<std::optional<MatchCount>>& parts) {
+    MatchCount sum;
+    for (const std::optional<MatchCount>& part : parts) {
+        if (!part) return std::nullopt;
+        if (!part->error.empty()) return part;
+        sum.total += part->total;
+        sum.catalogs += part->catalogs;
+    }
+    return sum;
+}
 
 }  // namespace
 
@@ -70,12 +110,16 @@ void MatchCounter::cancel() {
 }
 
 void MatchCounter::loop() {
-    sqlite3* conn = nullptr;
+    // A count comes after the list it counts: the window's thread goes first.
+    yieldToForeground();
+    std::vector<sqlite3*> conns;
     int connGeneration = -1;
     struct Closer {
-        sqlite3*& db;
-        ~Closer() { closeConnection(db); }
-    } closer{conn};
+        std::vector<sqlite3*>& dbs;
+        ~Closer() {
+            for (sqlite3*& db : dbs) closeConnection(db);
+        }
+    } closer{conns};
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] {
@@ -85,7 +129,7 @@ void MatchCounter::loop() {
         const std::uint64_t ticket = asked_;
         const std::string text = query_;
         lock.unlock();
-        std::optional<MatchCount> done = countNow(ticket, text, conn, connGeneration);
+        std::optional<MatchCount> done = countNow(ticket, text, conns, connGeneration);
         lock.lock();
         if (done && asked_ == ticket) {
             finished_ = ticket;
@@ -95,20 +139,25 @@ void MatchCounter::loop() {
 }
 
 // Nothing when a newer ticket superseded this one.
-std::optional<MatchCount> MatchCounter::countNow(std::uint64_t ticket, const std::string& text, sqlite3*& conn,
-                                                 int& connGeneration) {
+std::optional<MatchCount> MatchCounter::countNow(std::uint64_t ticket, const std::string& text,
+                                                 std::vector<sqlite3*>& conns, int& connGeneration) {
     MatchCount count;
     const Query q = parseQuery(text);
     if (!q.error.empty() || q.selectsNothing()) return count;
     CountGuard guard{&newest_, ticket, nullptr};
-    auto run = [&](sqlite3* on) -> std::optional<MatchCount> {
+    // The matches of the catalogs from first up to before end (-1: no bound).
+    auto run = [&](sqlite3* on, long long first, long long end) -> std::optional<MatchCount> {
         sqlite3_progress_handler(on, kStepsBetweenChecks, &CountGuard::check, &guard);
         struct Unset {
             sqlite3* db;
             ~Unset() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
         } unset{on};
         try {
-            return countAll(on, matching(on, q, holdsDeadRows(on), Reading::Every));
+            Sql sql = matching(on, q, holdsDeadRows(on), first >= 0 || end >= 0 ? Reading::EveryOfRange : Reading::Every);
+            const std::string id = sql.id();
+            if (first >= 0) sql.condition(id + " >= ?", Value(rowId(first, 0)), false);
+            if (end >= 0) sql.condition(id + " < ?", Value(rowId(end, 0)), false);
+            return countAll(on, sql);
         } catch (const DatabaseError& e) {
             if ((e.code & 0xFF) == SQLITE_INTERRUPT) return std::nullopt;
             MatchCount failed;
@@ -121,26 +170,62 @@ std::optional<MatchCount> MatchCounter::countNow(std::uint64_t ticket, const std
     const std::string& path = where.path;
     const int generationNow = where.generation;
     if (!inMemory) {
-        if (!conn || connGeneration != generationNow) {
-            closeConnection(conn);
+        auto closeAll = [&] {
+            for (sqlite3*& c : conns) closeConnection(c);
+            conns.clear();
+        };
+        if (connGeneration != generationNow) closeAll();
+        connGeneration = generationNow;
+        // Opened as they are first needed, kept for the next counts.
+        auto connection = [&](std::size_t n, std::string& error) -> sqlite3* {
+            if (n < conns.size() && conns[n]) return conns[n];
+            if (conns.size() <= n) conns.resize(n + 1, nullptr);
             int rc;
-            conn = openConnection(path, rc);
-            connGeneration = generationNow;
-            if (!conn) {
-                count.error = sqlite3_errstr(rc);
-                return count;
+            sqlite3* opened = openConnection(path, rc);
+            if (!opened) {
+                error = sqlite3_errstr(rc);
+                return nullptr;
             }
             try {
-                tuneConnection(conn, false);
+                tuneConnection(opened, false);
             } catch (const DatabaseError& e) {
-                closeConnection(conn);
-                count.error = e.message;
-                return count;
+                closeConnection(opened);
+                error = e.message;
+                return nullptr;
+            }
+            return conns[n] = opened;
+        };
+        sqlite3* main = connection(0, count.error);
+        if (!main) return count;
+        std::vector<long long> starts;
+        try {
+            starts = rangeStarts(main);
+        } catch (const DatabaseError& e) {
+            closeAll();
+            count.error = e.message;
+            return count;
+        }
+        std::vector<std::optional<MatchCount>> parts(starts.size() + 1);
+        std::vector<std::thread> helpers;
+        for (std::size_t r = 1; r < parts.size(); ++r) {
+            MatchCount failed;
+            sqlite3* on = connection(r, failed.error);
+            const long long first = starts[r - 1], end = r < starts.size() ? starts[r] : -1;
+            if (!on) {
+                parts[r] = failed;
+                continue;
+            }
+            try {
+                helpers.emplace_back([&, r, on, first, end] { parts[r] = run(on, first, end); });
+            } catch (const std::system_error&) {
+                parts[r] = run(on, first, end);   // no thread to be had: counted here
             }
         }
-        std::optional<MatchCount> done = run(conn);
-        if (done && !done->error.empty()) closeConnection(conn);   // opened anew for the next count
-        if (!done && !guard.superseded()) return count;             // cannot happen: no search shares conn
+        parts[0] = run(main, -1, starts.empty() ? -1 : starts[0]);
+        for (std::thread& h : helpers) h.join();
+        std::optional<MatchCount> done = sumOf(parts);
+        if (done && !done->error.empty()) closeAll();   // opened anew for the next count
+        if (!done && !guard.superseded()) return count;  // cannot happen: no search shares them
         return done;
     }
     // In memory there is one connection: the count takes it between searches.
@@ -151,7 +236,7 @@ std::optional<MatchCount> MatchCounter::countNow(std::uint64_t ticket, const std
         if (guard.superseded()) return std::nullopt;
         std::lock_guard lock(store_.mutex());
         if (!store_.connection()) return count;
-        if (std::optional<MatchCount> done = run(store_.connection())) return done;
+        if (std::optional<MatchCount> done = run(store_.connection(), -1, -1)) return done;
         if (guard.superseded()) return std::nullopt;
     }
 }

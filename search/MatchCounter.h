@@ -1,8 +1,9 @@
 #pragma once
-// The count of every match of a query, on a thread of its own with a read
-// connection of its own, apart from the first results; each count has a
-// ticket, and only the newest ticket asked for is counted: an older count
-// still running is interrupted.
+// The count of every match of a query, on a thread of its own with read
+// connections of its own, apart from the first results; a large index is
+// counted in ranges of its catalogs at once, one connection each. Each count
+// has a ticket, and only the newest ticket asked for is counted: an older
+// count still running is interrupted.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "search/Concordance.h"
 #include "search/Store.h"
@@ -33,8 +35,9 @@ public:
 
 private:
     void loop();
-    std::optional<MatchCount> countNow(std::uint64_t ticket, const std::string& text, sqlite3*& conn,
-                                       int& connGeneration);
+    // conns: the counts' own connections, opened at connGeneration.
+    std::optional<MatchCount> countNow(std::uint64_t ticket, const std::string& text,
+                                       std::vector<sqlite3*>& conns, int& connGeneration);
 
     Store& store_;
     mutable std::mutex mutex_;

@@ -25,8 +25,10 @@ constexpr long kMaxPrefixWords = 40;
 // little. With more words than this the prefix is asked for as it is. The
 // first letter of a new word after others begins some tens of thousands of
 // words of a million entries, a few of them with long lists: their pieces
-// cost a few milliseconds to list, the prefix as it is a hundred and more.
-constexpr long kMaxFirstPrefixWords = 60000;
+// cost a few milliseconds to list, the prefix as it is a hundred and more;
+// of five million entries a letter begins a hundred thousand and more, and
+// the prefix as it is takes more than a second, the pieces some tens of ms.
+constexpr long kMaxFirstPrefixWords = 250000;
 // A word's list is long from this many entries on.
 constexpr long long kLongListDocs = 1000;
 
@@ -72,7 +74,10 @@ std::string expandedWords(sqlite3* db, const FullText& q, Reading reading) {
     // reads, so it is left for that time.
     const bool listed = !pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)");
     if (!listed) execute(db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
-    const long maxWords = listed && reading == Reading::First ? kMaxFirstPrefixWords : kMaxPrefixWords;
+    // A range of catalogs counted apart is read as pieces too: a prefix
+    // asked for as it is merges the lists of all its words whatever the
+    // range, in every range again.
+    const long maxWords = listed && reading != Reading::Every ? kMaxFirstPrefixWords : kMaxPrefixWords;
     QueryTokenizer tokenizer(db);
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };

@@ -36,9 +36,10 @@ struct FullText {
 
 FullText fullTextOf(const Query& q);
 
-// What a search reads of its matches: every one (to count them), or the
-// first ones in catalog order (a few thousand at most).
-enum class Reading { Every, First };
+// What a search reads of its matches: every one (to count them), every one
+// of a range of catalogs (one of several counted at once), or the first ones
+// in catalog order (a few thousand at most).
+enum class Reading { Every, EveryOfRange, First };
 
 // The pieces of SQL a query makes, and the values they bind, in order.
 struct Sql {

@@ -176,14 +176,20 @@ void setBulkWriting(sqlite3* conn, bool bulk) {
 
 bool tooManyDead(sqlite3* conn) {
     const long long dead = pragmaValue(conn, "SELECT coalesce(sum(entries), 0) FROM dead");
-    return dead >= kDeadRowsBeforeRebuild && dead > pragmaValue(conn, "SELECT count(*) FROM entries");
+    // The living rows as the catalogs' rows count them: counting the entries
+    // themselves reads the whole table, at every re-check once the dead
+    // rows pass their floor.
+    return dead >= kDeadRowsBeforeRebuild &&
+           dead > pragmaValue(conn, "SELECT coalesce(sum(entries), 0) FROM catalogs");
 }
 
 
 std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn) {
     std::map<std::string, StoredCatalog> stored;
-    Statement s(conn, "SELECT path, id, size, mtime, inode FROM catalogs");
-    while (s.step()) stored[s.text(0)] = {s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}};
+    // In the map's own order, each one put in at its end.
+    Statement s(conn, "SELECT path, id, size, mtime, inode FROM catalogs ORDER BY path");
+    while (s.step())
+        stored.emplace_hint(stored.end(), s.text(0), StoredCatalog{s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}});
     return stored;
 }
 

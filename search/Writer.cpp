@@ -158,11 +158,9 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     });
     const std::map<std::string, StoredCatalog> stored = target.with([](sqlite3* conn) { return storedCatalogs(conn); });
     std::vector<std::string> paths;
-    std::vector<std::optional<Stamp>> stamps;
-    for (const std::string& name : names) {
-        paths.push_back(directory + name);
-        stamps.push_back(stampOf(paths.back()));
-    }
+    paths.reserve(names.size());
+    for (const std::string& name : names) paths.push_back(directory + name);
+    const std::vector<std::optional<Stamp>> stamps = stampsIn(directory, names);
     const PassPlan plan = planPass(paths, stamps, stored);
     for (const std::string& path : plan.drop) {
         if (cancel_) return;

@@ -236,6 +236,17 @@ TEST_F(YourFilesTest, TheWindowListsTheSampleFilesWithTheirEntriesAndOpensThemLe
     EXPECT_EQ(titlesOf["KeyClk.Zip"], (std::vector<std::string>{"Keyboard click TSR (another size: 3584 bytes)"}));
     EXPECT_EQ(titlesOf.size(), 7u);
     EXPECT_EQ(files->statusText(), "7 files");
+    // Sizes stand to the right as numbers do; a folder too long for its column keeps its end.
+    EXPECT_TRUE(seams::shownCell(files->list->HWindow, 0, 2).rightAligned);
+    EXPECT_FALSE(seams::shownCell(files->list->HWindow, 0, 1).rightAligned);
+    seams::setColumnWidth(files->list->HWindow, 1, 90);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const std::string shown = seams::shownCell(files->list->HWindow, r, 1).text;
+        const std::string whole = rows[std::size_t(r)][1];
+        if (shown == whole) continue;
+        const std::string tail = whole.substr(whole.size() - 3);
+        EXPECT_EQ(shown.substr(shown.size() - 3), tail) << shown << " of " << whole;
+    }
 
     // Typing filters by name, in any letter case.
     seams::typeText(files->filter->HWindow, "ff2");

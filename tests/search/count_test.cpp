@@ -161,4 +161,43 @@ TEST_F(CountApart, ACountAfterTheConcordanceChangedCountsWhatItHoldsNow) {
     EXPECT_EQ(count->catalogs, 2);
 }
 
+
+// Enough catalogs that a count is split into ranges of them, counted at once:
+// each catalog in exactly one range, whatever the ids indexing again left.
+class ManyCatalogs : public SearchFolder {
+protected:
+    void SetUp() override {
+        SearchFolder::SetUp();
+        for (std::uint64_t i = 0; i < kCatalogs; ++i) put(name(i), CatalogGenerator::text(3, 100 + i));
+        std::string many;
+        for (int i = 0; i < 60; ++i) many += " co" + std::to_string(i) + "x";
+        putCatalog("AMANY.CAT", "Many", {{"70005,55", "MANY.ZIP", "10", "1", "01-Jan-95", "Many co words", "MANY", many}});
+    }
+    static std::string name(std::uint64_t i) { return "GEN" + std::to_string(10000 + i) + ".CAT"; }
+    static constexpr std::uint64_t kCatalogs = 1200;
+};
+
+TEST_F(ManyCatalogs, ACountInRangesOfCatalogsIsThatOfTheWholeConcordance) {
+    Concordance index(cache_);
+    index.update(cats_);
+    // Catalogs indexed again take new ids, past the others', and leave dead
+    // rows behind; one gone leaves a gap.
+    for (std::uint64_t i : {0, 299, 300, 301, 600, 1199}) put(name(i), CatalogGenerator::text(3, 7000 + i));
+    std::filesystem::remove(cats_ + name(900));
+    index.update(cats_);
+    ASSERT_EQ(index.catalogs(), static_cast<long>(kCatalogs));
+    for (const char* query : {"utility", "update", "co", "utility co", "-compact editor", "shareware -calendar",
+                              "title:co", "file:zip", "bytes>1000", "nosuchword"}) {
+        SCOPED_TRACE(query);
+        const search::Results all = index.find(query, Order::Relevance, false, 0);
+        ASSERT_TRUE(all.error.empty()) << all.error;
+        const std::optional<search::MatchCount> count = waitForCount(index, index.countInBackground(query));
+        ASSERT_TRUE(count.has_value());
+        EXPECT_TRUE(count->error.empty()) << count->error;
+        EXPECT_EQ(count->total, all.total);
+        EXPECT_EQ(count->catalogs, all.catalogs);
+    }
+    EXPECT_GT(index.find("utility", Order::Relevance, false, 0).catalogs, 250);
+}
+
 }  // namespace
