@@ -132,12 +132,15 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
             if (!flag(options.reverse)) return false;
         } else if (argument == "--json") {
             if (!flag(options.json)) return false;
-        } else if (argument == "--find") {
+        } else if (argument == "--find" || argument == "--catdir") {
+            // A second one would quietly take the first one's place.
+            std::optional<std::string>& into = argument == "--find" ? options.find : options.catdir;
             if (!value(text)) return false;
-            options.find = text;
-        } else if (argument == "--catdir") {
-            if (!value(text)) return false;
-            options.catdir = text;
+            if (into) {
+                error = argument + " is given twice";
+                return false;
+            }
+            into = text;
         } else if (argument == "--which") {
             options.which = true;
             if (inlineValue) options.named.push_back(*inlineValue);
@@ -189,6 +192,10 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
     }
     if (options.which && (options.find || options.reindex)) {
         error = "--which goes without --find and --reindex";
+        return false;
+    }
+    if (options.which && std::find(options.named.begin(), options.named.end(), "") != options.named.end()) {
+        error = "--which got an empty file name";
         return false;
     }
     if (options.which && options.named.empty() && !options.help && !options.version) {
@@ -370,7 +377,15 @@ int printWhich(const search::Concordance& index, const Options& options, std::os
 }  // namespace
 
 int runCommandLine(int argc, char** argv, bool& handled) {
-    return runCommandLine(argc, argv, handled, std::cout, std::cerr);
+    const int status = runCommandLine(argc, argv, handled, std::cout, std::cerr);
+    // What could not be printed (a full disk, a closed file) is no answer:
+    // the status must not say it was given.
+    std::cout.flush();
+    if (handled && !std::cout) {
+        std::cerr << "morlevix: cannot write the output\n";
+        return 2;
+    }
+    return status;
 }
 
 int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std::ostream& err) {

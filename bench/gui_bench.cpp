@@ -375,8 +375,9 @@ class QuitFrame : public TMainFrame {
 public:
     // find: the Find window opens once the splash has gone; waitForIndex: the
     // quit waits for the concordance to be up to date, else comes at once.
-    QuitFrame(int report, bool find, bool waitForIndex)
-        : TMainFrame("Quorvane Catalog viewer"), report_(report), find_(find), waitForIndex_(waitForIndex) {
+    QuitFrame(int report, bool find, bool waitForIndex, bool firstPass)
+        : TMainFrame("Quorvane Catalog viewer"), report_(report), find_(find), waitForIndex_(waitForIndex),
+          firstPass_(firstPass) {
         Respond(WM_FIRST + WM_SHOWSPLASH, &QuitFrame::showSplash);
         Respond(WM_FIRST + WM_QUITROUND, &QuitFrame::quitRound);
     }
@@ -407,7 +408,13 @@ public:
             shown += lines;
         }
         long indexed = 0;
-        if (find_) {
+        if (firstPass_) {
+            // Midway through writing the catalog, so the pass has rows to undo.
+            const search::Concordance* c = concordance();
+            const search::Status now = c ? c->status() : search::Status{};
+            ready = ready && now.indexing && now.entries > 0 && now.entriesWritten * 3 >= now.entries;
+            if (ready) indexed = -2;
+        } else if (find_) {
             ready = ready && findWindow() && concordance() && !(waitForIndex_ && concordance()->indexing());
             if (ready) indexed = concordance()->indexing() ? -2 : concordance()->entries();
         }
@@ -428,6 +435,7 @@ public:
 private:
     int report_;
     bool find_, waitForIndex_;
+    bool firstPass_;
 };
 
 class QuitApp : public TViewerApp {
@@ -437,7 +445,8 @@ public:
         openOnStart(std::move(files));
     }
     void InitMainWindow() override {
-        MainWindow = new QuitFrame(report_, scene_ != "files", scene_ == "find");
+        MainWindow = new QuitFrame(report_, scene_ == "find" || scene_ == "find-at-once", scene_ == "find",
+                                   scene_ == "first-pass");
     }
 
 private:
@@ -446,7 +455,7 @@ private:
 };
 
 // argv: the bench, --quit-child, the descriptor to stamp on, the scene
-// ("files", "find" or "find-at-once"), the files to name at start.
+// ("files", "find", "find-at-once" or "first-pass"), the files to name at start.
 int quitChild(int argc, char** argv) {
     const int report = std::atoi(argv[2]);
     InitWindowSystem(1, argv);
@@ -470,6 +479,7 @@ struct QuitScene {
     fs::path catalogs, config, cache;
     std::vector<std::string> files;   // named at start
     const char* kind = "files";       // the child's scene
+    bool freshCache = false;          // each round starts with no concordance
 };
 
 QuitScene makeScene(const std::string& name) {
@@ -491,6 +501,19 @@ const QuitScene& millionScene() {
         const std::string catalog = (scene.catalogs / "GEN1M.CAT").string();
         CatalogGenerator::write(catalog, kQuitEntries);
         scene.files.push_back(catalog);
+    }
+    return scene;
+}
+
+// A million-entry catalog in the catalogs folder, never indexed: the
+// start's pass is writing it when File > Exit comes.
+const QuitScene& firstPassScene() {
+    static QuitScene scene;
+    if (scene.catalogs.empty()) {
+        scene = makeScene("firstpass");
+        CatalogGenerator::write((scene.catalogs / "GEN1M.CAT").string(), kQuitEntries);
+        scene.kind = "first-pass";
+        scene.freshCache = true;
     }
     return scene;
 }
@@ -520,6 +543,10 @@ struct QuitRound {
 
 QuitRound quitOnce(const QuitScene& scene) {
     QuitRound round;
+    if (scene.freshCache) {
+        fs::remove_all(scene.cache);
+        fs::create_directories(scene.cache);
+    }
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return round;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -602,7 +629,7 @@ void quitRounds(benchmark::State& state, const QuitScene& scene, const std::stri
 }
 
 void BM_QuitWithMillionEntryCatalog(benchmark::State& state) {
-    quitRounds(state, millionScene(), "a million-entry catalog open",
+    quitRounds(state, millionScene(), "quit with a million-entry catalog open",
                [](const QuitRound& r) { return r.shown == kQuitEntries; });
     state.counters["entries"] = double(kQuitEntries);
 }
@@ -614,7 +641,7 @@ void BM_QuitWithWarmConcordance(benchmark::State& state) {
         state.SkipWithError("the concordance was not built");
         return;
     }
-    quitRounds(state, scene, "the Find window open on a warm concordance of 2 000 catalogs",
+    quitRounds(state, scene, "quit with the Find window open on a warm concordance of 2 000 catalogs",
                [](const QuitRound& r) { return r.indexed == 500L * kCatalogs; });
     state.counters["catalogs"] = double(kCatalogs);
 }
@@ -628,9 +655,15 @@ void BM_QuitWhileConcordanceChecks(benchmark::State& state) {
         return;
     }
     scene.kind = "find-at-once";
-    quitRounds(state, scene, "the Find window just opened on a warm concordance of 2 000 catalogs",
+    quitRounds(state, scene, "quit with the Find window just opened on a warm concordance of 2 000 catalogs",
                [](const QuitRound& r) { return r.indexed != -1; });
     state.counters["catalogs"] = double(kCatalogs);
+}
+
+void BM_QuitDuringFirstPass(benchmark::State& state) {
+    quitRounds(state, firstPassScene(), "quit during the first pass over a million-entry catalog",
+               [](const QuitRound& r) { return r.indexed == -2; });
+    state.counters["entries"] = double(kQuitEntries);
 }
 
 BENCHMARK(BM_IndexBuildAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -642,6 +675,7 @@ BENCHMARK(BM_DetailWindowOpen)->Arg(64)->Arg(32766)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_QuitWithMillionEntryCatalog)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 BENCHMARK(BM_QuitWithWarmConcordance)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 BENCHMARK(BM_QuitWhileConcordanceChecks)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_QuitDuringFirstPass)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // Prints the ratio of the window's open to the index build alone at the end.
 // Colours only on a terminal: into a pipe or a log they are noise.
@@ -679,8 +713,8 @@ public:
                         1.5, "x", 2);
         }
         for (const auto& [scene, ms] : quitMs()) {
-            std::printf("quit with %s = %.1f ms (target <= 200 ms)\n", scene.c_str(), ms);
-            printTarget("gui: quit with " + scene, ms, 200, "ms");
+            std::printf("%s = %.1f ms (target <= 200 ms)\n", scene.c_str(), ms);
+            printTarget("gui: " + scene, ms, 200, "ms");
         }
     }
 

@@ -98,7 +98,7 @@ const ResourceTable& programResources()
              {
                  {"C&hange the catalogs directory", 8008, 0, {}},
                  {"&Find in all catalogs...\tCtrl+F", 8010, 0, {}},
-                 {"Your &files folders...", 8011, 0, {}},
+                 {"Your files f&olders...", 8011, 0, {}},
                  {"&Your files\tCtrl+Shift+F", 8020, 0, {}},
              }},
             {"&Window", 0, MF_POPUP,

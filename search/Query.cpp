@@ -192,7 +192,8 @@ private:
         add(negated, Field::All, word, false);
     }
 
-    // have:yes, have:no, have:same; false when the word at rest is none.
+    // have:yes, have:no, have:same; false when the word at rest is none. A
+    // have: with another value is a malformed filter; "have:" alone a word.
     bool ownFilter(std::string_view rest, bool negated) {
         if (!startsWithNoCase(rest, "have:")) return false;
         std::size_t end = 0;
@@ -210,7 +211,9 @@ private:
             at_ += end;
             return true;
         }
-        return false;
+        if (value.empty()) return false;
+        at_ += end;
+        return malformed(rest.substr(0, end), " is none of have:yes, have:no and have:same");
     }
 
     // after:, before:, count and bytes limits; false when the word is none.

@@ -7,6 +7,7 @@
 #include "framework/WindowNames.h"
 #include "TCatalogWnd.h"
 #include "TIdxWindow.h"
+#include "windows/HitOpening.h"
 
 namespace {
 
@@ -36,15 +37,10 @@ std::string yoursMark(const search::Hit& hit) {
     return {};
 }
 
-// The same entry of the same catalog, as the list shows it.
-bool sameHit(const search::Hit& a, const search::Hit& b) {
-    return a.catalogPath == b.catalogPath && a.place == b.place && a.title == b.title && a.file == b.file;
-}
-
 bool sameHits(const std::vector<search::Hit>& a, const std::vector<search::Hit>& b) {
     // A walk of the user's folders changes the marks alone.
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const search::Hit& x, const search::Hit& y) {
-        return sameHit(x, y) && x.have == y.have;
+        return sameEntry(x, y) && x.have == y.have;
     });
 }
 
@@ -221,39 +217,18 @@ void TFindWnd::showStatus() {
 void TFindWnd::openResult(int row) {
     if (row < 0 || row >= int(hits_.size())) return;
     const search::Hit hit = hits_[std::size_t(row)];   // a refill replaces the results
-    TCatalog* catalog = catalogs_ ? catalogs_->catalogOfFile(hit.catalogPath) : nullptr;
-    if (!catalog) {
-        note_ = "That catalog is no longer in the catalogs directory";
+    const std::string note = openHit(hit, concordance_, catalogs_, [&](bool confirmed) {
+        refill();
+        const auto again = std::find_if(hits_.begin(), hits_.end(), [&](const search::Hit& h) { return sameEntry(h, hit); });
+        if (!confirmed || again == hits_.end()) return false;
+        results->SetSelIndex(int(again - hits_.begin()));
+        note_.clear();
         showStatus();
-        return;
-    }
-    // The index reads the catalog again if it changed since it was indexed;
-    // the result must then still name the same entry.
-    const bool confirmed = concordance_.confirm(hit);
-    refill();
-    int again = -1;
-    for (std::size_t i = 0; confirmed && i < hits_.size(); ++i) {
-        if (sameHit(hits_[i], hit)) {
-            again = int(i);
-            break;
-        }
-    }
-    if (again < 0) {
-        note_ = "The catalog has changed since it was indexed: the results are up to date again";
-        showStatus();
-        return;
-    }
-    results->SetSelIndex(again);
-    note_.clear();
+        return true;
+    }, "The catalog has changed since it was indexed: the results are up to date again");
+    if (note.empty()) return;
+    note_ = note;
     showStatus();
-
-    const EntryRequest request{hit.place, hit.title, hit.file};
-    TCatalogWnd::showEntry(catalog, request);
-    if (!TCatalogWnd::windowFor(catalog) && !catalogs_->openCatalog(catalog)) {
-        TCatalogWnd::forgetRequest(catalog);
-        note_ = "The catalog window could not be opened";
-        showStatus();
-    }
 }
 
 void TFindWnd::focusQuery(bool selectText) {

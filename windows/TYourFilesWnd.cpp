@@ -5,6 +5,7 @@
 #include "yourfiles/FolderList.h"
 #include "TCatalogWnd.h"
 #include "TIdxWindow.h"
+#include "windows/HitOpening.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ constexpr DWORD kRefillWhileWalkingMs = 1000;
 bool sameRows(const std::vector<YourFilesRow>& a, const std::vector<YourFilesRow>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const YourFilesRow& x, const YourFilesRow& y) { return x.cells == y.cells; });
-}
-
-bool sameEntry(const search::Hit& a, const search::Hit& b) {
-    return a.catalogPath == b.catalogPath && a.place == b.place && a.title == b.title && a.file == b.file;
 }
 
 std::string filesText(std::size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
@@ -142,39 +139,20 @@ void TYourFilesWnd::showStatus() {
 void TYourFilesWnd::openRow(int row) {
     if (row < 0 || row >= int(rows_.size()) || !rows_[std::size_t(row)].entry) return;
     const search::Hit hit = *rows_[std::size_t(row)].entry;   // a refill replaces the rows
-    TCatalog* catalog = catalogs_ ? catalogs_->catalogOfFile(hit.catalogPath) : nullptr;
-    if (!catalog) {
-        note_ = "That catalog is no longer in the catalogs directory";
+    const std::string note = openHit(hit, concordance_, catalogs_, [&](bool confirmed) {
+        refill();
+        const auto again = std::find_if(rows_.begin(), rows_.end(), [&](const YourFilesRow& r) {
+            return r.entry && sameEntry(*r.entry, hit);
+        });
+        if (!confirmed || again == rows_.end()) return false;
+        list->SetSelIndex(int(again - rows_.begin()));
+        note_.clear();
         showStatus();
-        return;
-    }
-    // As from Find: the catalog is read again if it changed since it was
-    // indexed, and the row must then still name the same entry.
-    const bool confirmed = concordance_.confirm(hit);
-    refill();
-    int again = -1;
-    for (std::size_t i = 0; confirmed && i < rows_.size(); ++i) {
-        if (rows_[i].entry && sameEntry(*rows_[i].entry, hit)) {
-            again = int(i);
-            break;
-        }
-    }
-    if (again < 0) {
-        note_ = "The catalog has changed since it was indexed: the list is up to date again";
-        showStatus();
-        return;
-    }
-    list->SetSelIndex(again);
-    note_.clear();
+        return true;
+    }, "The catalog has changed since it was indexed: the list is up to date again");
+    if (note.empty()) return;
+    note_ = note;
     showStatus();
-
-    const EntryRequest request{hit.place, hit.title, hit.file};
-    TCatalogWnd::showEntry(catalog, request);
-    if (!TCatalogWnd::windowFor(catalog) && !catalogs_->openCatalog(catalog)) {
-        TCatalogWnd::forgetRequest(catalog);
-        note_ = "The catalog window could not be opened";
-        showStatus();
-    }
 }
 
 void TYourFilesWnd::focusFilter(bool selectText) {

@@ -35,6 +35,25 @@ foreach(case IN LISTS cases)
     string(APPEND failed "\n  ${fields}: status '${got}' (wanted ${status}), stderr '${gotErr}'")
   endif()
 endforeach()
+# Output that cannot be written (a full disk) is an error, not a success:
+# status 2 and a message, whatever was to be printed.
+if(EXISTS /dev/full)
+  set(unwritten
+    "--find|zmodem|--catdir|${SAMPLES}"
+    "--find|zmodem|--json|--catdir|${SAMPLES}"
+    "--which|GIFVU32.ZIP|--catdir|${SAMPLES}"
+    "--reindex|--catdir|${SAMPLES}"
+    "--help"
+    "--version")
+  foreach(case IN LISTS unwritten)
+    string(REPLACE "|" ";" fields "${case}")
+    execute_process(COMMAND env -i ${environment} ${PROGRAM} ${fields}
+                    RESULT_VARIABLE got OUTPUT_FILE /dev/full ERROR_VARIABLE gotErr TIMEOUT 60)
+    if(NOT got STREQUAL "2" OR NOT gotErr MATCHES "^morlevix: cannot write the output")
+      string(APPEND failed "\n  ${fields} into a full disk: status '${got}' (wanted 2), stderr '${gotErr}'")
+    endif()
+  endforeach()
+endif()
 file(REMOVE_RECURSE "${scratch}")
 if(failed)
   message(FATAL_ERROR "exit statuses:${failed}")

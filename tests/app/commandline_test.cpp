@@ -128,6 +128,10 @@ TEST_F(CommandLine, ExitStatusesAsGrepsAndTheirMessages) {
         {{"--find", "x", "--frobnicate"}, nullptr, 2, "morlevix: unknown option: --frobnicate"},
         {{"--find", "two", "words"}, nullptr, 2, "morlevix: unexpected argument: words"},
         {{"--json=yes", "--find", "x"}, nullptr, 2, "morlevix: --json takes no value"},
+        // A second query or folder must not quietly take the first one's place.
+        {{"--find", "zmodem", "--find", "gif", "--catdir", cats}, nullptr, 2, "morlevix: --find is given twice"},
+        {{"--find=zmodem", "--catdir", cats, "--catdir", cats + "missing/"}, nullptr, 2,
+         "morlevix: --catdir is given twice"},
         {{"--catdir", cats}, nullptr, 2, "morlevix: --find or --reindex is missing"},
         {{"--sort", "date"}, nullptr, 2, "morlevix: --find or --reindex is missing"},
     };

@@ -53,6 +53,7 @@ TEST_F(FilterErrors, ExitTwoSayingWhichFilterIsMalformed) {
         {{"--limit", "5"}, "after:13-13", "morlevix: after:13-13" + date},
         {{"--json", "--sort", "date"}, "before: zmodem", "morlevix: before:" + date},
         {{}, "bytes<5k", "morlevix: bytes<5k needs a whole number of bytes, as in bytes<50000\n"},
+        {{}, "zmodem have:maybe", "morlevix: have:maybe is none of have:yes, have:no and have:same\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "ShellProbe.h"
 #include "app/Centring.h"
@@ -34,7 +36,7 @@ TEST_F(Frame, MenuCarriesTheCommandsWithHelpAtTheRight) {
         {"&Program", false, {{"E&xit Program", 8001}}},
         {"&Catalogs", false,
          {{"C&hange the catalogs directory", 8008}, {"&Find in all catalogs...\tCtrl+F", 8010},
-          {"Your &files folders...", 8011}, {"&Your files\tCtrl+Shift+F", 8020}}},
+          {"Your files f&olders...", 8011}, {"&Your files\tCtrl+Shift+F", 8020}}},
         {"&Window", false, {{"&Tile", 24336}, {"&Cascade", 24337}, {"&Arrange Icons", 24335}}},
         {"&Help", true,
          {{"&Index\tF1", 901}, {"&Keyboard", 902}, {"&Commands", 903}, {"&Procedures", 904},
@@ -62,6 +64,28 @@ TEST_F(Frame, MenuCarriesTheCommandsWithHelpAtTheRight) {
     }
     // The child-window list goes under the third pop-up.
     EXPECT_STREQ(menu->items[2].label, "&Window");
+}
+
+TEST_F(Frame, NoTwoItemsOfOneMenuShareAnAccessKey) {
+    // A letter two items share only moves between them: neither is chosen.
+    auto accessKey = [](const char* label) -> char {
+        for (const char* c = label; c && *c && *c != '\t'; ++c)
+            if (c[0] == '&' && c[1] != '\0' && c[1] != '&') return char(std::tolower((unsigned char)c[1]));
+        return '\0';
+    };
+    auto checkOneMenu = [&](const std::string& name, const std::vector<MenuItemTemplate>& items) {
+        std::string seen;
+        for (const MenuItemTemplate& item : items) {
+            const char key = accessKey(item.label);
+            if (key == '\0') continue;
+            EXPECT_EQ(seen.find(key), std::string::npos) << name << ": " << item.label;
+            seen += key;
+        }
+    };
+    const MenuTemplate* menu = FindMenu("MAIN_MENU");
+    ASSERT_NE(menu, nullptr);
+    checkOneMenu("the bar", menu->items);
+    for (const MenuItemTemplate& popup : menu->items) checkOneMenu(popup.label, popup.items);
 }
 
 TEST_F(Frame, StartUpCentresMakesTheIndexWindowThenShowsTheSplash) {

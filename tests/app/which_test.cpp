@@ -107,6 +107,9 @@ TEST_F(Which, ErrorsEndInTwoWithAMessage) {
     } cases[] = {
         {{"--which"}, "morlevix: --which needs a file"},
         {{"--which", "--json"}, "morlevix: --which needs a file"},
+        // An empty argument names no file: it is no file that no catalog knows.
+        {{"--which", ""}, "morlevix: --which got an empty file name"},
+        {{"--which=", "A.ZIP"}, "morlevix: --which got an empty file name"},
         {{"--which", "A.ZIP", "--find", "x"}, "morlevix: --which goes without --find and --reindex"},
         {{"--which", "A.ZIP", "--reindex"}, "morlevix: --which goes without --find and --reindex"},
         {{"--which", "A.ZIP", "--files"}, "morlevix: --files needs a value"},

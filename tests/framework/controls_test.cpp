@@ -137,6 +137,26 @@ TEST_F(Controls, AReportListReportsHeaderClicksAndDoubleClicksAndSortsNothingIts
     EXPECT_EQ(seams::sortColumnShown(r.HWindow), -1);
 }
 
+TEST_F(Controls, AColumnTooNarrowForItsTitleWidensSoTheTitleAndItsOrderMarkShowWhole) {
+    // A width given in pixels is the least a column gets: a title in a
+    // larger font, or beside the order mark, must not be cut off.
+    Frame* frame = makeFrame();
+    auto* window = new Window(journal, "window", frame, "Narrow");
+    auto* report = new TListView(window, 3, 0, 0, 400, 100);
+    report->AddColumn("Downloads", 20);
+    report->AddColumn("Size", 300);
+    report->AddColumn("Yours", 0);
+    ASSERT_NE(app->MakeWindow(window), nullptr);
+    seams::runPending();
+    struct Case { int sortColumn; bool descending; };
+    const Case cases[] = {{-1, false}, {0, true}, {0, false}, {1, true}, {-1, false}};
+    for (const Case& c : cases) {
+        report->ShowSortColumn(c.sortColumn, c.descending);
+        for (int column = 0; column < 2; ++column)
+            EXPECT_TRUE(seams::headingFits(report->HWindow, column)) << c.sortColumn << " column " << column;
+    }
+}
+
 TEST_F(Controls, KeysInTheControlsReachTheirObjectsFirst) {
     Frame* frame = makeFrame();
     auto* window = new Window(journal, "window", frame, "Keys");

@@ -330,7 +330,7 @@ TEST(ParseQuery, OwnFileAndCatalogTerms) {
         {"have:yes", {Own::Yes}, {}, 0},
         {"Have:NO -have:no", {Own::No, Own::Yes}, {}, 0},
         {"have:same -have:same", {Own::Same, Own::NotSame}, {}, 0},
-        {"have:maybe", {}, {}, 1},   // a word like any other
+        {"have:maybe", {}, {}, 0},   // a malformed filter (its error is told in the filter table)
         {"have:", {}, {}, 1},
         {"catalog:graphics", {}, {{"graphics"}}, 0},
         {"CATALOG:\"pc sig\" -catalog:old", {}, {{"pc sig"}, {"old", true}}, 0},

@@ -232,6 +232,7 @@ TEST(ParseQuery, MalformedFiltersSayWhatIsWrong) {
     const std::string notADate = " is not a date: write yyyy, yyyy-mm or yyyy-mm-dd";
     const std::string notACount = " needs a whole number of downloads, as in count>100";
     const std::string notASize = " needs a whole number of bytes, as in bytes<50000";
+    const std::string notAChoice = " is none of have:yes, have:no and have:same";
     const struct {
         const char* typed;
         std::string error;
@@ -246,12 +247,16 @@ TEST(ParseQuery, MalformedFiltersSayWhatIsWrong) {
         {"after:1993-01-32", "after:1993-01-32" + notADate},
         {"before:", "before:" + notADate},
         {"zmodem before:94 count>x", "before:94" + notADate},
+        {"have:maybe", "have:maybe" + notAChoice},
+        {"gif -have:YE", "have:YE" + notAChoice},
         // Filters and words that are well formed.
         {"count>=100 bytes<50000 after:1993-01 before:1994-06-30", ""},
         {"countdown bytesize count bytes", ""},
         {"count!5", ""},
         {"-after:13-13", ""},
         {"title:after:", ""},
+        {"have:yes -have:same have:NO", ""},
+        {"have:", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
