@@ -231,7 +231,9 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     // merges them less. Searches on the main connection read on meanwhile.
     std::optional<Transaction> batch;
     long batched = 0;
-    ReadAhead reader(std::move(toRead), cancel_);
+    // No reading thread when every catalog is kept.
+    std::optional<ReadAhead> reader;
+    if (!toRead.empty()) reader.emplace(std::move(toRead), cancel_);
     for (std::size_t n = 0; n < names.size(); ++n) {
         if (cancel_) break;
         if (plan.steps[n] == PassPlan::Step::Keep) {
@@ -242,7 +244,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
             batch.emplace(target.own);
             target.terms.clear();
         }
-        const std::optional<PreparedCatalog> catalog = reader.next();
+        const std::optional<PreparedCatalog> catalog = reader->next();
         if (!catalog) break;   // cancelled
         long written = 0;
         board_.reading(catalog->path);
