@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "tests/app/CommandLineRun.h"
 #include "search/Sqlite.h"
 #include "search/TurnLock.h"
 #include "tests/common/CatalogText.h"
@@ -33,23 +34,8 @@ protected:
         writeFile(cats + "TOOLS.CAT", kTools);
     }
 
-    struct Run {
-        int status;
-        bool handled;
-        std::string out, err;
-    };
-    Run run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "morlevix");
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::ostringstream out, err;
-        Run r{};
-        r.status = runCommandLine(static_cast<int>(arguments.size()), argv.data(), r.handled, out, err);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
+    using Run = clitest::Run;
+    Run run(std::vector<std::string> arguments) { return clitest::run(std::move(arguments)); }
 
     // A copy of the catalogs folder at a path of more than 255 bytes.
     std::string longCats() {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "tests/app/CommandLineRun.h"
 #include "tests/common/CatalogText.h"
 #include "tests/common/FolderTest.h"
 
@@ -21,22 +22,10 @@ protected:
                                        "Quorvane Information Service"));
     }
 
-    struct Run {
-        int status;
-        std::string out, err;
-    };
+    using Run = clitest::Run;
     Run run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "morlevix");
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::ostringstream out, err;
-        bool handled = false;
-        Run r{};
-        r.status = runCommandLine(static_cast<int>(arguments.size()), argv.data(), handled, out, err);
-        EXPECT_TRUE(handled);
-        r.out = out.str();
-        r.err = err.str();
+        Run r = clitest::run(std::move(arguments));
+        EXPECT_TRUE(r.handled);
         return r;
     }
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/CommandLine.h"
+#include "tests/app/CommandLineRun.h"
 #include "support/DisplayText.h"
 #include "tests/common/FolderTest.h"
 
@@ -204,23 +205,11 @@ protected:
                                           "\r\n    Keywords: " + word + "\r\n\r\n    Text.\r\n");
     }
 
-    struct Run {
-        int status;
-        std::string out, err;
-    };
+    using Run = clitest::Run;
     Run find(const std::string& query, bool json) {
-        std::vector<std::string> arguments = {"morlevix", "--find", query, "--catdir", cats};
+        std::vector<std::string> arguments = {"--find", query, "--catdir", cats};
         if (json) arguments.push_back("--json");
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::ostringstream out, err;
-        bool handled = false;
-        Run r{};
-        r.status = runCommandLine(static_cast<int>(arguments.size()), argv.data(), handled, out, err);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
+        return clitest::run(std::move(arguments));
     }
 
     std::string cats;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "tests/app/CommandLineRun.h"
 #include "tests/common/CatalogText.h"
 #include "tests/common/FolderTest.h"
 #include "tests/common/TreeFingerprint.h"
@@ -27,22 +28,10 @@ protected:
         writeFile(mine + "/NOTES.TXT", "notes");
     }
 
-    struct Run {
-        int status;
-        std::string out, err;
-    };
+    using Run = clitest::Run;
     Run run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "morlevix");
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::ostringstream out, err;
-        Run r{};
-        bool handled = false;
-        r.status = runCommandLine(static_cast<int>(arguments.size()), argv.data(), handled, out, err);
-        EXPECT_TRUE(handled);
-        r.out = out.str();
-        r.err = err.str();
+        Run r = clitest::run(std::move(arguments));
+        EXPECT_TRUE(r.handled);
         return r;
     }
 
