@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "tests/app/CommandLineRun.h"
+#include "tests/common/AsChild.h"
 #include "search/Sqlite.h"
 #include "search/TurnLock.h"
 #include "tests/common/CatalogText.h"
@@ -236,28 +237,14 @@ TEST_F(CommandLine, ErrorsOfTheIndexExitTwo) {
             ASSERT_EQ(chown(cats.c_str(), 65534, 65534), 0);
             for (const fs::path& p : {fs::path(cats + "TOOLS.CAT"), fs::path(locked)}) ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
         }
-        int pipes[2];
-        ASSERT_EQ(pipe(pipes), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipes[0]);
-            std::string report = "cannot become another user";
-            if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+        const std::string report = fixture::asChild(
+            [&] {
                 run({"--reindex", "--catdir", cats});
                 c.before();
                 const Run r = run(c.arguments);
-                report = std::to_string(r.status) + "\n" + r.err + "\n" + r.out;
-            }
-            if (write(pipes[1], report.data(), report.size()) < 0) _exit(2);
-            _exit(0);
-        }
-        close(pipes[1]);
-        std::string report;
-        char buffer[4096];
-        for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-        close(pipes[0]);
-        waitpid(child, nullptr, 0);
+                return std::to_string(r.status) + "\n" + r.err + "\n" + r.out;
+            },
+            true);
         fs::permissions(cats, fs::perms::all);
         EXPECT_EQ(report.substr(0, report.find('\n')), std::to_string(c.status)) << report;
         const std::string rest = report.substr(report.find('\n') + 1);

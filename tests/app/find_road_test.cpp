@@ -9,6 +9,7 @@
 
 #include "app/TMainFrame.h"
 #include "app/TViewerApp.h"
+#include "tests/app/ViewerStart.h"
 #include "framework/testing/ControlSeams.h"
 #include "framework/testing/TestSeams.h"
 #include "search/Concordance.h"
@@ -45,14 +46,7 @@ protected:
         cats = catalogsFolder();
         writeFile(cats / "DISK.CAT", kCatalog);
         answerEverything();
-        program = std::make_unique<TViewerApp>("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
-        frame = new TMainFrame("Quorvane Catalog viewer");
-        ASSERT_NE(program->MakeWindow(frame), nullptr);
-        program->MainWindow = frame;
-        frameWindow = frame->HWindow;
-        ShowWindow(frameWindow, SW_SHOWNORMAL);
-        seams::runPending();   // the splash comes and goes
-        ASSERT_NE(frame->indexWindow(), nullptr);
+        apptest::startViewer(program, frame, frameWindow);
     }
 
     void TearDown() override {

@@ -12,6 +12,7 @@
 
 #include "app/TMainFrame.h"
 #include "app/TViewerApp.h"
+#include "tests/app/ViewerStart.h"
 #include "framework/testing/ControlSeams.h"
 #include "framework/testing/TestSeams.h"
 #include "search/Concordance.h"
@@ -58,14 +59,7 @@ protected:
     }
 
     void start() {
-        program = std::make_unique<TViewerApp>("Quorvane catalog viewer", nullptr, nullptr, "", SW_SHOWNORMAL);
-        frame = new TMainFrame("Quorvane Catalog viewer");
-        ASSERT_NE(program->MakeWindow(frame), nullptr);
-        program->MainWindow = frame;
-        frameWindow = frame->HWindow;
-        ShowWindow(frameWindow, SW_SHOWNORMAL);
-        seams::runPending();   // the splash comes and goes
-        ASSERT_NE(frame->indexWindow(), nullptr);
+        apptest::startViewer(program, frame, frameWindow);
     }
 
     // The folders box from the menu, handled by the test's hand; what it ended with.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "SearchFixture.h"
+#include "tests/common/AsChild.h"
 
 namespace {
 
@@ -255,26 +256,7 @@ TEST_F(BadStates, CatalogsThatCannotBeReadAreSkippedAndListed) {
     fs::permissions(catalog_, fs::perms::owner_all | fs::perms::others_read);
     // The user's own file, that the user may not read until the user allows it.
     ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
-    int pipes[2];
-    ASSERT_EQ(pipe(pipes), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipes[0]);
-        std::string wrong = "cannot become another user";
-        if (setgid(65534) == 0 && setuid(65534) == 0) wrong = unreadableCatalog(cats_, cache_, locked);
-        if (write(pipes[1], wrong.data(), wrong.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(pipes[1]);
-    std::string wrong;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) wrong.append(buffer, static_cast<std::size_t>(n));
-    close(pipes[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(fixture::asChild([&] { return unreadableCatalog(cats_, cache_, locked); }, true), "");
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include "SearchFixture.h"
 #include "search/Sqlite.h"
 #include "search/TurnLock.h"
+#include "tests/common/AsChild.h"
 
 namespace {
 
 using namespace searchtest;
+using fixture::asChild;
 using search::Concordance;
 using Files = std::vector<std::string>;
 
@@ -51,31 +53,6 @@ void runSql(const std::string& database, const std::string& sql) {
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
-}
-
-// Runs job in a child process as an ordinary user (root reads every folder);
-// the text it returns, "" when all is well.
-std::string asChild(const std::function<std::string()>& job, bool asUser) {
-    int pipes[2];
-    if (pipe(pipes) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child < 0) return "no child";
-    if (child == 0) {
-        close(pipes[0]);
-        std::string wrong = "cannot become another user";
-        if (!asUser || geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) wrong = job();
-        if (write(pipes[1], wrong.data(), wrong.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(pipes[1]);
-    std::string wrong;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) wrong.append(buffer, static_cast<std::size_t>(n));
-    close(pipes[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) wrong += "; the child ended badly";
-    return wrong;
 }
 
 class Faults : public SearchFolder {
