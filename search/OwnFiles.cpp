@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "search/EntryNames.h"
 #include "search/Lookup.h"
 #include "search/Schema.h"
 #include "search/Statement.h"
@@ -46,10 +47,8 @@ void inCatalogOrder(std::vector<Hit>& hits) {
 
 // The entries of one name key, read as hits.
 std::vector<Hit> entriesOfKey(sqlite3* conn, const std::string& key) {
-    Statement s(conn, "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id");
-    s.bind(1, key);
     std::vector<long long> ids;
-    while (s.step()) ids.push_back(s.integer(0));
+    EntryNameLookup(conn).idsOf(key, ids);
     Results results;
     readHits(conn, ids, results);
     inCatalogOrder(results.hits);
@@ -123,11 +122,6 @@ void storeWalk(sqlite3* conn, const yourfiles::WalkResult& walk) {
     transaction.commit();
 }
 
-void setEntryNameIndex(sqlite3* conn, bool present) {
-    execute(conn, present ? "CREATE INDEX IF NOT EXISTS entries_by_name ON entries(lower(file))"
-                          : "DROP INDEX IF EXISTS entries_by_name");
-}
-
 void forgetOwnFiles(sqlite3* conn) {
     Transaction transaction(conn);
     execute(conn, "DELETE FROM files; DELETE FROM folders; DELETE FROM walks;");
@@ -177,21 +171,17 @@ std::vector<OwnFileEntries> ownFilesOf(sqlite3* conn, const std::string& nameFil
     s.reset();
     // A pass writing much of the index makes its name index at its end: until
     // then each file's entries would cost a reading of every entry.
-    if (!pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'entries_by_name')"))
-        return found;
+    EntryNameLookup ofKey(conn);
+    if (!ofKey.indexed()) return found;
     // The entries of every file read in one go (the caller holds one
     // snapshot, so every id has its row); each row then tells how its
     // entries stand against this very file.
-    Statement ofKey(conn, "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id");
     std::vector<long long> ids;
     std::vector<std::size_t> counts(found.size(), 0);
     for (std::size_t i = 0; i < found.size(); ++i) {
-        ofKey.bind(1, keys[i]);
-        while (ofKey.step()) {
-            ids.push_back(ofKey.integer(0));
-            ++counts[i];
-        }
-        ofKey.reset();
+        const std::size_t before = ids.size();
+        ofKey.idsOf(keys[i], ids);
+        counts[i] = ids.size() - before;
     }
     Results all;
     readHits(conn, ids, all);

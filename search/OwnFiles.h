@@ -17,11 +17,6 @@ yourfiles::FileTree storedTree(sqlite3* conn);
 // Writes a walk's changes (and when it began) in one transaction.
 void storeWalk(sqlite3* conn, const yourfiles::WalkResult& walk);
 
-// The index of the entries by name key: left out while a pass writes much
-// of the index (one sort at its end costs a fraction of a million inserts
-// into it), made again when missing.
-void setEntryNameIndex(sqlite3* conn, bool present);
-
 // Forgets every folder and file.
 void forgetOwnFiles(sqlite3* conn);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "search/EntryNames.h"
 #include "search/Schema.h"
 #include "search/Statement.h"
 #include "search/Transaction.h"
@@ -82,6 +83,7 @@ void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& ca
         report(place);
         names.bind(1, idOf(place)).bindText(2, rows[place].file).run();
     }
+    noteEntryNames(conn, idOf(0), rowId(catalogId + 1, 0));
     if (written) written(all, all);
     // In order, the terms table's pages are each visited once.
     std::sort(heard.fresh().begin(), heard.fresh().end());
@@ -139,6 +141,7 @@ void clearAll(sqlite3* conn) {
             "DELETE FROM entries; DELETE FROM catalogs; DELETE FROM dead; DELETE FROM terms; DELETE FROM unlisted;"
             "INSERT INTO words(words) VALUES('delete-all');"
             "INSERT INTO names(names) VALUES('delete-all');");
+    forgetEntryNames(conn);
     transaction.commit();
 }
 

@@ -11,7 +11,7 @@ namespace search {
 namespace {
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 9;
+constexpr int kSchemaVersion = 10;
 
 // Entries hold the texts a match shows. The words table indexes them and the
 // description without keeping a copy (contentless), so its rows cannot be
@@ -53,9 +53,10 @@ CREATE VIRTUAL TABLE names USING fts5(file, content='entries', content_rowid='id
     detail=none, columnsize=0);
 -- The user's own files as the last walk found them: a folder's time lets
 -- the next walk pass over an unchanged folder; a file is looked up by its
--- name key (FileMatch::nameKey) and an entry by the same key of its file:
--- SQLite's own lower() folds ASCII letters only, as FileMatch does, and
--- keeps the database open to any SQLite tool.
+-- name key (FileMatch::nameKey) and an entry by the same key of its file
+-- (entry_names and recent_names, EntryNames.h): SQLite's own lower() folds
+-- ASCII letters only, as FileMatch does, and keeps the database open to any
+-- SQLite tool.
 CREATE TABLE folders(
     id INTEGER PRIMARY KEY,
     path TEXT NOT NULL UNIQUE,
@@ -67,7 +68,8 @@ CREATE TABLE files(
 CREATE UNIQUE INDEX files_in_folder ON files(folder, name);
 CREATE INDEX files_by_name ON files(name_key, size);
 CREATE TABLE walks(id INTEGER PRIMARY KEY CHECK (id = 1), walked_at INTEGER NOT NULL);
-CREATE INDEX entries_by_name ON entries(lower(file));
+CREATE TABLE entry_names(key TEXT NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(key, id)) WITHOUT ROWID;
+CREATE TABLE recent_names(key TEXT NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(key, id)) WITHOUT ROWID;
 -- Merging the index's segments sixteen at a time rather than four costs
 -- searches little and saves a quarter of the time of a first build.
 INSERT INTO words(words, rank) VALUES('automerge', 16);

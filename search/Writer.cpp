@@ -13,8 +13,8 @@
 
 #include "catalog/CatalogDirectory.h"
 #include "search/CatalogRows.h"
+#include "search/EntryNames.h"
 #include "search/ListeningTokenizer.h"
-#include "search/OwnFiles.h"
 #include "search/PassPlan.h"
 #include "search/ReadAhead.h"
 #include "search/Rows.h"
@@ -201,9 +201,10 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     paths.reserve(names.size());
     for (const std::string& name : names) paths.push_back(directory + name);
     const PassPlan plan = planPass(paths, stamps, stored);
-    if (!plan.drop.empty() ||
-        std::any_of(plan.steps.begin(), plan.steps.end(), [](PassPlan::Step s) { return s != PassPlan::Step::Keep; }))
-        writeOnOwn();
+    const bool writes = !plan.drop.empty() || std::any_of(plan.steps.begin(), plan.steps.end(), [](PassPlan::Step s) {
+        return s != PassPlan::Step::Keep;
+    });
+    if (writes) writeOnOwn();
     for (const std::string& path : plan.drop) {
         if (cancel_) return;
         target.with([&](sqlite3* conn) { removeCatalog(conn, path); });
@@ -221,7 +222,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     // the file; searches read them as quickly. Passes after it merge again.
     target.with([&](sqlite3* conn) {
         setBulkWriting(conn, !target.listen);
-        setEntryNameIndex(conn, target.listen);
+        setEntryNames(conn, target.listen);
     });
 
     std::vector<std::string> unreadable;
@@ -265,10 +266,11 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     if (!target.listen) {
         target.with([](sqlite3* conn) {
             setBulkWriting(conn, false);
-            setEntryNameIndex(conn, true);
+            setEntryNames(conn, true);
         });
     }
     if (!cancel_) target.with([](sqlite3* conn) { listWords(conn); });
+    if (!cancel_ && writes) target.with([](sqlite3* conn) { foldEntryNames(conn); });
     board_.endPass(std::move(unreadable));
 }
 

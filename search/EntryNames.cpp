@@ -1,0 +1,86 @@
+// The entries by name key: the settled and the recent table, their lookup
+// and their fold.
+#include "search/EntryNames.h"
+
+#include "search/Transaction.h"
+
+namespace search {
+
+namespace {
+
+// The recent table is folded in once it holds more than this many rows and
+// a sixty-fourth of the living entries: a fold touches most of the settled
+// table's pages, a catalog written beside a small recent table a few.
+constexpr long long kRecentRowsBeforeFold = 1024;
+constexpr long long kLivingPerRecentRow = 64;
+
+bool present(sqlite3* conn) {
+    return pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'recent_names')");
+}
+
+}  // namespace
+
+void setEntryNames(sqlite3* conn, bool wanted) {
+    if (wanted == present(conn)) return;
+    Transaction transaction(conn, Transaction::unlessOneIsOpen);
+    if (wanted) {
+        // SQLite's own lower() folds ASCII letters only, as FileMatch does,
+        // and keeps the database open to any SQLite tool.
+        execute(conn,
+                "CREATE TABLE IF NOT EXISTS entry_names(key TEXT NOT NULL, id INTEGER NOT NULL, "
+                "PRIMARY KEY(key, id)) WITHOUT ROWID;"
+                "DELETE FROM entry_names;"
+                "INSERT INTO entry_names(key, id) SELECT lower(file), id FROM entries WHERE file IS NOT NULL "
+                "ORDER BY 1, 2;"
+                "CREATE TABLE recent_names(key TEXT NOT NULL, id INTEGER NOT NULL, "
+                "PRIMARY KEY(key, id)) WITHOUT ROWID;");
+    } else {
+        forgetEntryNames(conn);
+    }
+    transaction.commit();
+}
+
+void forgetEntryNames(sqlite3* conn) {
+    execute(conn, "DROP TABLE IF EXISTS recent_names; DROP TABLE IF EXISTS entry_names;");
+}
+
+void noteEntryNames(sqlite3* conn, long long first, long long end) {
+    if (!present(conn)) return;
+    Statement note(conn,
+                   "INSERT OR IGNORE INTO recent_names(key, id) SELECT lower(file), id FROM entries "
+                   "WHERE id >= ?1 AND id < ?2 AND file IS NOT NULL ORDER BY 1, 2");
+    note.bind(1, first).bind(2, end).run();
+}
+
+void foldEntryNames(sqlite3* conn) {
+    if (!present(conn)) return;
+    const long long recent = pragmaValue(conn, "SELECT count(*) FROM recent_names");
+    if (recent <= kRecentRowsBeforeFold ||
+        recent * kLivingPerRecentRow <= pragmaValue(conn, "SELECT coalesce(sum(entries), 0) FROM catalogs"))
+        return;
+    Transaction transaction(conn, Transaction::unlessOneIsOpen);
+    // Rows of catalogs written again since are left out here; those of the
+    // settled table stay until the index is built anew.
+    execute(conn,
+            "INSERT OR IGNORE INTO entry_names(key, id) SELECT r.key, r.id FROM recent_names r "
+            "WHERE EXISTS(SELECT 1 FROM entries e WHERE e.id = r.id);"
+            "DELETE FROM recent_names;");
+    transaction.commit();
+}
+
+EntryNameLookup::EntryNameLookup(sqlite3* conn)
+    : indexed_(present(conn)),
+      lookup_(conn, indexed_
+                        ? "SELECT n.id FROM (SELECT id FROM entry_names WHERE key = ?1 "
+                          "UNION SELECT id FROM recent_names WHERE key = ?1) n "
+                          "WHERE EXISTS(SELECT 1 FROM entries e WHERE e.id = n.id AND lower(e.file) = ?1) "
+                          "ORDER BY n.id"
+                        : "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id") {}
+
+void EntryNameLookup::idsOf(const std::string& key, std::vector<long long>& ids) {
+    lookup_.bind(1, key);
+    while (lookup_.step()) ids.push_back(lookup_.integer(0));
+    lookup_.reset();
+}
+
+}  // namespace search
