@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 
+#include <sqlite3.h>
+
 #include "search/Query.h"
 #include "tests/search/SearchFixture.h"
 #include "yourfiles/FileMatch.h"
@@ -289,6 +291,79 @@ TEST_F(OwnFiles, CatalogTermsOfFewAndOfManyCatalogsFindTheSame) {
             EXPECT_EQ(static_cast<long>(results.hits.size()), c.found);
         }
     }
+}
+
+// A changed catalog's names go to a small table beside the settled one,
+// folded into it once they are many: the lookups find the entries as they
+// are now, never those of a catalog written again or gone.
+TEST_F(OwnFiles, EntriesByNameFollowEveryChangeOfACatalog) {
+    // Nine others, so that a pass writing one catalog is a small one.
+    for (int i = 0; i < 9; ++i) putCatalog("FILL" + std::to_string(i) + ".CAT", "Fill", {entry("FILL.ZIP", "1")});
+    std::vector<Entry> many;
+    for (int i = 0; i < 1100; ++i) many.push_back(entry("MANY" + std::to_string(i) + ".ZIP", "1"));
+    const auto with = [](std::vector<Entry> entries, const std::vector<Entry>& more) {
+        entries.insert(entries.end(), more.begin(), more.end());
+        return entries;
+    };
+    ownFile("mine", "SNAP.ZIP", 7);
+    ownFile("mine", "Old.Zip", 3);
+    enum class How { Update, Refresh, Remove };
+    const struct {
+        How how;
+        std::vector<Entry> entries;
+        std::vector<std::string> snaps;   // titles of the SNAP.ZIP entries
+        std::size_t olds, manies;
+        bool folded;                      // no recent names left
+    } steps[] = {
+        {How::Update, {entry("SNAP.ZIP", "7", "1", "first"), entry("OLD.ZIP", "3")}, {"first"}, 1, 0, true},
+        {How::Update, {entry("SNAP.ZIP", "7", "1", "second"), entry("snap.zip", "8", "1", "also second")},
+         {"second", "also second"}, 0, 0, false},
+        {How::Update, with({entry("SNAP.ZIP", "7", "1", "third")}, many), {"third"}, 0, 1, true},
+        {How::Refresh, {entry("SNAP.ZIP", "7", "1", "fourth"), entry("OLD.ZIP", "3")}, {"fourth"}, 1, 0, false},
+        {How::Update, {entry("OLD.ZIP", "3"), entry("old.zip", "4")}, {}, 2, 0, false},
+        {How::Remove, {}, {}, 0, 0, false},
+    };
+    Concordance index(cache_);
+    index.setOwnFolders({own("mine")});
+    int n = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(++n));
+        const std::string path = cats_ + "CHANGES.CAT";
+        if (step.how == How::Remove)
+            std::filesystem::remove(path);
+        else
+            putCatalog("CHANGES.CAT", "Changes " + std::to_string(n), step.entries);
+        if (step.how == How::Refresh)
+            ASSERT_TRUE(index.refreshCatalog(path));
+        else
+            index.update(cats_);
+
+        std::vector<std::string> snaps;
+        for (const Hit& hit : index.entriesNamed("snap.zip")) snaps.push_back(hit.title);
+        EXPECT_EQ(snaps, step.snaps);
+        EXPECT_EQ(index.entriesNamed("OLD.ZIP").size(), step.olds);
+        EXPECT_EQ(index.entriesNamed("many7.zip").size(), step.manies);
+        EXPECT_EQ(index.entriesNamed("FILL.ZIP").size(), 9u);
+        const auto files = index.ownFiles("");
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0].entries.size(), step.olds);
+        std::vector<std::string> ofFile;
+        for (const Hit& hit : files[1].entries) ofFile.push_back(hit.title);
+        EXPECT_EQ(ofFile, step.snaps);
+        EXPECT_EQ(static_cast<std::size_t>(index.find("have:yes", Order::File, false, -1).total),
+                  step.olds + step.snaps.size());
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(searchtest::databaseIn(cache_).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* recent = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM recent_names", -1, &recent, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(recent), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int64(recent, 0) == 0, step.folded);
+        sqlite3_finalize(recent);
+        sqlite3_close(db);
+    }
+    EXPECT_EQ(index.status().note, "");
+    EXPECT_EQ(searchtest::alertsShown(), 0);
 }
 
 // A fault mended: what the files window and --which read while a pass
