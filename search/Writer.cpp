@@ -109,6 +109,16 @@ std::future<FolderListing> startListing(const std::string& directory) {
     }
 }
 
+// The pass's own connection copies its log back into the database once the
+// pass's results are out, when the log has grown to this many pages, rather
+// than within the commit that makes it so or as the connection closes.
+constexpr int kLogPagesBeforeCheckpoint = 1000;
+
+int noteLogPages(void* pages, sqlite3*, const char*, int inLog) {
+    *static_cast<int*>(pages) = inLog;
+    return SQLITE_OK;
+}
+
 // Codes of a file that cannot take what is written to it.
 bool isFull(int code) {
     code &= 0xFF;
@@ -175,6 +185,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     std::future<FolderListing> listing = early.valid() ? std::move(early) : startListing(directory);
 
     Target target{store_, nullptr, {}};
+    int logPages = 0;
     struct Closer {
         sqlite3*& db;
         ~Closer() { closeConnection(db); }
@@ -187,6 +198,8 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         target.own = openConnection(where.path, rc);
         if (!target.own) throw DatabaseError{rc, sqlite3_errstr(rc)};
         tuneConnection(target.own, false);
+        sqlite3_wal_hook(target.own, noteLogPages, &logPages);
+        sqlite3_db_config(target.own, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     };
 
     if (anew || target.with([](sqlite3* conn) { return tooManyDead(conn); })) {
@@ -272,6 +285,10 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     if (!cancel_) target.with([](sqlite3* conn) { listWords(conn); });
     if (!cancel_ && writes) target.with([](sqlite3* conn) { foldEntryNames(conn); });
     board_.endPass(std::move(unreadable));
+    // Searches that read an older snapshot meanwhile keep their pages: what
+    // they hold is copied by a later pass.
+    if (target.own && logPages >= kLogPagesBeforeCheckpoint)
+        sqlite3_wal_checkpoint_v2(target.own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool Writer::refresh(const std::string& catalogPath) {
