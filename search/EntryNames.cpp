@@ -2,6 +2,7 @@
 // and their fold.
 #include "search/EntryNames.h"
 
+#include "search/Schema.h"
 #include "search/Transaction.h"
 
 namespace search {
@@ -14,8 +15,19 @@ namespace {
 constexpr long long kRecentRowsBeforeFold = 1024;
 constexpr long long kLivingPerRecentRow = 64;
 
+// Asked by a statement, which reads the schema of the caller's snapshot:
+// another connection may have dropped or made the tables since this one
+// last looked.
 bool present(sqlite3* conn) {
     return pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'recent_names')");
+}
+
+// The lookup: the rows of a catalog written again or gone are left out by
+// its id among the dead ones, never given again.
+std::string lookupSql() {
+    return "SELECT n.id FROM (SELECT id FROM entry_names WHERE key = ?1 "
+           "UNION ALL SELECT id FROM recent_names WHERE key = ?1) n "
+           "WHERE NOT EXISTS(SELECT 1 FROM dead d WHERE d.id = " + catalogOfRowSql("n.id") + ") ORDER BY n.id";
 }
 
 }  // namespace
@@ -61,21 +73,16 @@ void foldEntryNames(sqlite3* conn) {
     Transaction transaction(conn, Transaction::unlessOneIsOpen);
     // Rows of catalogs written again since are left out here; those of the
     // settled table stay until the index is built anew.
-    execute(conn,
-            "INSERT OR IGNORE INTO entry_names(key, id) SELECT r.key, r.id FROM recent_names r "
-            "WHERE EXISTS(SELECT 1 FROM entries e WHERE e.id = r.id);"
-            "DELETE FROM recent_names;");
+    const std::string fold = "INSERT OR IGNORE INTO entry_names(key, id) SELECT r.key, r.id FROM recent_names r "
+                             "WHERE NOT EXISTS(SELECT 1 FROM dead d WHERE d.id = " + catalogOfRowSql("r.id") + ");"
+                             "DELETE FROM recent_names;";
+    execute(conn, fold.c_str());
     transaction.commit();
 }
 
 EntryNameLookup::EntryNameLookup(sqlite3* conn)
     : indexed_(present(conn)),
-      lookup_(conn, indexed_
-                        ? "SELECT n.id FROM (SELECT id FROM entry_names WHERE key = ?1 "
-                          "UNION SELECT id FROM recent_names WHERE key = ?1) n "
-                          "WHERE EXISTS(SELECT 1 FROM entries e WHERE e.id = n.id AND lower(e.file) = ?1) "
-                          "ORDER BY n.id"
-                        : "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id") {}
+      lookup_(conn, indexed_ ? lookupSql().c_str() : "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id") {}
 
 void EntryNameLookup::idsOf(const std::string& key, std::vector<long long>& ids) {
     lookup_.bind(1, key);

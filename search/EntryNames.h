@@ -3,8 +3,8 @@
 // files: a settled table made in one go at the end of a pass that writes
 // much of the index, and a small one of the catalogs written since, looked
 // up together and folded into the settled one now and then. A catalog
-// written again leaves its old rows in them: a lookup keeps only rows whose
-// entry is still there under that key.
+// written again or gone leaves its old rows in them: a lookup leaves out the
+// rows of dead catalogs.
 #include <string>
 #include <vector>
 
