@@ -2,6 +2,9 @@
 // and their fold.
 #include "search/EntryNames.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "search/Schema.h"
 #include "search/Transaction.h"
 
@@ -22,12 +25,13 @@ bool present(sqlite3* conn) {
     return pragmaValue(conn, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'recent_names')");
 }
 
-// The lookup: the rows of a catalog written again or gone are left out by
-// its id among the dead ones, never given again.
-std::string lookupSql() {
-    return "SELECT n.id FROM (SELECT id FROM entry_names WHERE key = ?1 "
-           "UNION ALL SELECT id FROM recent_names WHERE key = ?1) n "
-           "WHERE NOT EXISTS(SELECT 1 FROM dead d WHERE d.id = " + catalogOfRowSql("n.id") + ") ORDER BY n.id";
+// A lookup in one of the tables, in the order of ids. The rows of a catalog
+// written again or gone are left out by its id among the dead ones, never
+// given again; with no dead catalog no row is asked about.
+std::string lookupSql(const char* table, bool dead) {
+    std::string sql = std::string("SELECT n.id FROM ") + table + " n WHERE n.key = ?1";
+    if (dead) sql += " AND NOT EXISTS(SELECT 1 FROM dead d WHERE d.id = " + catalogOfRowSql("n.id") + ")";
+    return sql + " ORDER BY n.id";
 }
 
 }  // namespace
@@ -80,14 +84,35 @@ void foldEntryNames(sqlite3* conn) {
     transaction.commit();
 }
 
-EntryNameLookup::EntryNameLookup(sqlite3* conn)
-    : indexed_(present(conn)),
-      lookup_(conn, indexed_ ? lookupSql().c_str() : "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id") {}
+EntryNameLookup::EntryNameLookup(sqlite3* conn) : indexed_(present(conn)) {
+    if (!indexed_) {
+        settled_.emplace(conn, "SELECT id FROM entries WHERE lower(file) = ?1 ORDER BY id");
+        return;
+    }
+    // Most of the time after a large pass the small table is empty and
+    // nothing is dead: one lookup of one table then, as quick as an index.
+    Statement kinds(conn, "SELECT EXISTS(SELECT 1 FROM recent_names), EXISTS(SELECT 1 FROM dead)");
+    kinds.step();
+    const bool recent = kinds.integer(0) != 0, dead = kinds.integer(1) != 0;
+    kinds.reset();
+    settled_.emplace(conn, lookupSql("entry_names", dead).c_str());
+    if (recent) recent_.emplace(conn, lookupSql("recent_names", dead).c_str());
+}
 
 void EntryNameLookup::idsOf(const std::string& key, std::vector<long long>& ids) {
-    lookup_.bind(1, key);
-    while (lookup_.step()) ids.push_back(lookup_.integer(0));
-    lookup_.reset();
+    const std::size_t first = ids.size();
+    settled_->bind(1, key);
+    while (settled_->step()) ids.push_back(settled_->integer(0));
+    settled_->reset();
+    if (!recent_) return;
+    const std::size_t middle = ids.size();
+    recent_->bind(1, key);
+    while (recent_->step()) ids.push_back(recent_->integer(0));
+    recent_->reset();
+    // Each table gives its rows in order: one sort of the two runs, without
+    // the sorter a single statement over both would need.
+    std::inplace_merge(ids.begin() + static_cast<std::ptrdiff_t>(first),
+                       ids.begin() + static_cast<std::ptrdiff_t>(middle), ids.end());
 }
 
 }  // namespace search

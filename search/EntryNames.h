@@ -5,6 +5,7 @@
 // up together and folded into the settled one now and then. A catalog
 // written again or gone leaves its old rows in them: a lookup leaves out the
 // rows of dead catalogs.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
 
 private:
     bool indexed_;
-    Statement lookup_;
+    std::optional<Statement> settled_;   // or the entries read through
+    std::optional<Statement> recent_;    // none while the small table is empty
 };
 
 }  // namespace search
