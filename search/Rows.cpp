@@ -191,9 +191,12 @@ std::map<std::string, StoredCatalog> storedCatalogs(sqlite3* conn) {
     std::map<std::string, StoredCatalog> stored;
     // In the table's order, sorted by the map: walking the paths' index
     // instead looks each row up apart, a third more of a re-check's reading.
+    // A pass writes the folder's catalogs in the order of their paths, so
+    // most rows come after the one before and go in at the map's end
+    // without a search down it.
     Statement s(conn, "SELECT path, id, size, mtime, inode FROM catalogs");
     while (s.step())
-        stored.emplace(s.text(0), StoredCatalog{s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}});
+        stored.emplace_hint(stored.end(), s.text(0), StoredCatalog{s.integer(1), {s.integer(2), s.integer(3), s.integer(4)}});
     return stored;
 }
 
