@@ -114,11 +114,6 @@ std::future<FolderListing> startListing(const std::string& directory) {
 // than within the commit that makes it so or as the connection closes.
 constexpr int kLogPagesBeforeCheckpoint = 1000;
 
-int noteLogPages(void* pages, sqlite3*, const char*, int inLog) {
-    *static_cast<int*>(pages) = inLog;
-    return SQLITE_OK;
-}
-
 // Codes of a file that cannot take what is written to it.
 bool isFull(int code) {
     code &= 0xFF;
@@ -194,12 +189,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     // a re-check of an unchanged folder only reads, on the main connection.
     const auto writeOnOwn = [&] {
         if (target.own || !ownConnection || where.memory) return;
-        int rc;
-        target.own = openConnection(where.path, rc);
-        if (!target.own) throw DatabaseError{rc, sqlite3_errstr(rc)};
-        tuneConnection(target.own, false);
-        sqlite3_wal_hook(target.own, noteLogPages, &logPages);
-        sqlite3_db_config(target.own, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        target.own = connection_.take(where.path, where.generation, &logPages);
     };
 
     if (anew || target.with([](sqlite3* conn) { return tooManyDead(conn); })) {
@@ -289,6 +279,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     // they hold is copied by a later pass.
     if (target.own && logPages >= kLogPagesBeforeCheckpoint)
         sqlite3_wal_checkpoint_v2(target.own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    connection_.giveBack(target.own, where.path, where.generation);
 }
 
 bool Writer::refresh(const std::string& catalogPath) {

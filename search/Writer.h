@@ -1,14 +1,15 @@
 #pragma once
 // A pass that brings the index up to date with the catalogs folder: the plan
 // carried out, catalogs read ahead and written in batches on a connection
-// of the pass's own, the merge settings of a large pass and its entries'
-// name index made once at its end, the dead rows'
-// clear-out and the word listing at its end. Also the refresh of one catalog
-// before a result of it opens.
+// of the pass's own (kept for the next pass), the merge settings of a large
+// pass and its entries' names made once at its end, the dead rows' clear-out
+// and the word listing at its end. Also the refresh of one catalog before a
+// result of it opens.
 #include <atomic>
 #include <future>
 #include <string>
 
+#include "search/PassConnection.h"
 #include "search/StatusBoard.h"
 #include "search/Store.h"
 
@@ -41,6 +42,7 @@ private:
     Store& store_;
     StatusBoard& board_;
     const std::atomic<bool>& cancel_;
+    PassConnection connection_;
 };
 
 }  // namespace search
