@@ -317,7 +317,7 @@ void windowThreadWhileIndexing(const std::string& corpus, const std::string& fre
             const search::Status status = timed([&] { return index.status(); });
             nextStatus = t + kStatusPollMs;
             done = status.done;
-            if (done != lastDone && t - lastRefill >= kRefillWhileIndexingMs) {
+            if (awaited == 0 && done != lastDone && t - lastRefill >= kRefillWhileIndexingMs) {
                 lastDone = done;
                 ask(false);
             }

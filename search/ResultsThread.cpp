@@ -121,7 +121,10 @@ std::optional<Results> ResultsThread::searchNow(std::uint64_t ticket, const Requ
         reading.commit();
         return results;
     } catch (const DatabaseError& e) {
-        if ((e.code & 0xFF) == SQLITE_INTERRUPT) return std::nullopt;
+        if ((e.code & 0xFF) == SQLITE_INTERRUPT) {
+            if (own && !sqlite3_get_autocommit(own)) closeConnection(own);   // its reading never ended
+            return std::nullopt;
+        }
         closeConnection(own);   // opened anew for the next search
         if (isDamage(e.code)) return onMain();
         Results failed;

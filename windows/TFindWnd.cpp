@@ -150,9 +150,11 @@ void TFindWnd::WMTimer(RTMessage msg) {
     if (!now.indexing) {
         KillTimer(HWindow, pollTimer);
         refill();
-    } else if (now.done != lastDone_ && GetTickCount() - lastRefill_ >= kRefillWhileIndexingMs) {
+    } else if (resultsAwaited_ == 0 && now.done != lastDone_ &&
+               GetTickCount() - lastRefill_ >= kRefillWhileIndexingMs) {
         // What is indexed so far is found already; a query over a large
-        // index takes a while, so the typing keeps most of the time.
+        // index takes a while, so the typing keeps most of the concordance's
+        // time, and a search the typing asked for is never interrupted.
         lastDone_ = now.done;
         refill();
     }

@@ -457,6 +457,7 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
 // only ever with those of the query as it stands.
 TEST_F(FindWndTest, WhileIndexingTheListFillsOnceTheResultsAreInAndNeverWithThoseOfAnOlderQuery) {
     writeUtilitiesAndGames();
+    seams::useTestClock(100000);
     start();
     openFind();
     std::unique_ptr<search::TurnLock> other =
@@ -475,6 +476,10 @@ TEST_F(FindWndTest, WhileIndexingTheListFillsOnceTheResultsAreInAndNeverWithThos
     EXPECT_FALSE(concordance->finishedResults(games));
     SendMessage(find->HWindow, WM_TIMER, TFindWnd::resultsTimer);
     EXPECT_NE(titles(), (std::set<std::string>{"Archive of games", "Chess"}));
+    // The refill of the window's poll, long after, leaves the typed search be.
+    seams::advanceTestClock(5000);
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+    EXPECT_EQ(find->resultsAwaited(), mice);
     resultsDone(mice);
     SendMessage(find->HWindow, WM_TIMER, TFindWnd::resultsTimer);
     EXPECT_EQ(titles(), (std::set<std::string>{"Mouse driver"}));
