@@ -275,13 +275,28 @@ void windowThreadWhileIndexing(const std::string& corpus, const std::string& fre
     index.updateInBackground(corpus);
     const auto start = Clock::now();
     auto now = [&] { return msSince(start); };
-    // Every call, with the catalogs indexed when it began.
-    std::vector<std::pair<double, int>> calls;
+    // Every call: how long, the catalogs indexed when it began, which one,
+    // and how much of it was the thread's own processor time (the rest it
+    // waited for a lock or the processor).
+    struct Call {
+        double ms;
+        int done;
+        const char* what;
+        double cpuMs;
+        bool operator<(const Call& o) const { return ms < o.ms; }
+    };
+    std::vector<Call> calls;
+    auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
     int done = 0, lastDone = 0;
-    auto timed = [&](auto call) {
+    auto timed = [&](const char* what, auto call) {
         const auto t = Clock::now();
+        const double cpu = threadMs();
         auto result = call();
-        calls.emplace_back(msSince(t), done);
+        calls.push_back({msSince(t), done, what, threadMs() - cpu});
         return result;
     };
     std::vector<double> keyToResults;
@@ -294,7 +309,7 @@ void windowThreadWhileIndexing(const std::string& corpus, const std::string& fre
     double nextKey = 0, nextStatus = 0, lastRefill = 0;
     auto ask = [&](bool key) {
         if (awaited != 0 && fromKey) ++superseded;
-        awaited = timed([&] { return index.firstResultsInBackground(query, search::Order::Relevance, false, 500); });
+        awaited = timed("ask", [&] { return index.firstResultsInBackground(query, search::Order::Relevance, false, 500); });
         askedAt = now();
         lastRefill = askedAt;
         fromKey = key;
@@ -314,7 +329,7 @@ void windowThreadWhileIndexing(const std::string& corpus, const std::string& fre
             ask(true);
         }
         if (t >= nextStatus) {
-            const search::Status status = timed([&] { return index.status(); });
+            const search::Status status = timed("status", [&] { return index.status(); });
             nextStatus = t + kStatusPollMs;
             done = status.done;
             if (awaited == 0 && done != lastDone && t - lastRefill >= kRefillWhileIndexingMs) {
@@ -323,11 +338,13 @@ void windowThreadWhileIndexing(const std::string& corpus, const std::string& fre
             }
         }
         if (awaited != 0) {
-            const std::optional<search::Results> found = timed([&] { return index.finishedResults(awaited); });
+            const std::optional<search::Results> found = timed("take", [&] { return index.finishedResults(awaited); });
             if (found) {
                 if (fromKey) keyToResults.push_back(now() - askedAt);
                 awaited = 0;
-                if (!found->counted) timed([&] { return index.countInBackground(query); });
+                // The window counts apart only once the pass is over (FindStatus::showing).
+                if (!found->counted && !index.status().indexing)
+                    timed("count", [&] { return index.countInBackground(query); });
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kResultsPollMs));
@@ -335,17 +352,18 @@ void windowThreadWhileIndexing(const std::string& corpus, const std::string& fre
     std::printf("%-58s %10.1f s (%ld searches asked meanwhile, %zu calls)\n", "index from nothing on the worker",
                 now() / 1000, searches, calls.size());
     std::vector<double> each;
-    for (const auto& c : calls) each.push_back(c.first);
+    for (const Call& c : calls) each.push_back(c.ms);
     std::sort(calls.rbegin(), calls.rend());
-    std::printf("longest calls of the window thread (catalogs indexed):");
-    for (std::size_t i = 0; i < calls.size() && i < 6; ++i) std::printf(" %.2f ms (%d)", calls[i].first, calls[i].second);
+    std::printf("longest calls of the window thread (which, catalogs indexed, its processor time):\n ");
+    for (std::size_t i = 0; i < calls.size() && i < 6; ++i)
+        std::printf(" %.2f ms (%s, %d, %.2f ms)", calls[i].ms, calls[i].what, calls[i].done, calls[i].cpuMs);
     std::printf("\n%-58s %10.2f ms p50, %.2f ms p95\n", "  one call", percentile(each, 0.5), percentile(each, 0.95));
     std::printf("%-58s %10.1f ms p50, %.1f ms p95 (%zu keys; %ld superseded by the next)\n",
                 "  keystroke to results while indexing", percentile(keyToResults, 0.5),
                 percentile(keyToResults, 0.95), keyToResults.size(), superseded);
     verdict(load ? "longest stall of the window thread while indexing, loaded"
                  : "longest stall of the window thread while indexing",
-            calls.empty() ? 0.0 : calls.front().first, 50, "ms");
+            calls.empty() ? 0.0 : calls.front().ms, 50, "ms");
 }
 
 }  // namespace
