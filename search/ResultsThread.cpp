@@ -1,6 +1,8 @@
 // The first results of the newest query on a thread of their own, by ticket.
 #include "search/ResultsThread.h"
 
+#include <utility>
+
 #include "search/Lookup.h"
 #include "search/Query.h"
 #include "search/Schema.h"
@@ -86,8 +88,14 @@ void ResultsThread::loop() {
         lock.lock();
         if (done && asked_ == ticket) {
             finished_ = ticket;
-            result_ = std::move(*done);
+            std::swap(result_, *done);
         }
+        if (!done) continue;
+        // The results replaced (or dropped) are freed without the lock the
+        // window's thread asks and takes under.
+        lock.unlock();
+        done.reset();
+        lock.lock();
     }
 }
 
