@@ -1,7 +1,7 @@
 // The concordance's face: the rooms below put together. Where it lives
 // (Store), where it stands (StatusBoard), its passes (Writer) on the
-// background thread (Worker), its searches (Lookup), on a thread of their
-// own too (ResultsThread), and their counts apart (MatchCounter), and the
+// background thread (Worker), its searches (Lookup), also on a thread of
+// their own (ResultsThread), their counts apart (MatchCounter), and the
 // user's own files (OwnWalk, OwnFiles).
 #include "search/Concordance.h"
 
