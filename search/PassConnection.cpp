@@ -14,10 +14,16 @@ int noteLogPages(void* pages, sqlite3*, const char*, int inLog) {
 
 }  // namespace
 
-PassConnection::~PassConnection() {
+PassConnection::~PassConnection() { closeConnection(kept_); }
+
+void PassConnection::close(const std::string& path, int generation) {
+    std::lock_guard lock(mutex_);
     if (!kept_) return;
-    // The last connection to close copies the log back and removes it.
-    sqlite3_db_config(kept_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // The last connection to close copies the log back and removes it, by
+    // its name: only when that name is still its database's log, not one of
+    // a file opened since in the place of one set aside.
+    if (path_ == path && generation_ == generation)
+        sqlite3_db_config(kept_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     closeConnection(kept_);
 }
 

@@ -24,6 +24,8 @@ public:
     sqlite3* take(const std::string& path, int generation, int* logPages);
     // Keeps db for the next pass, or closes it when one is kept already.
     void giveBack(sqlite3*& db, const std::string& path, int generation);
+    // Closes the kept connection, the store being at path in that opening.
+    void close(const std::string& path, int generation);
 
 private:
     std::mutex mutex_;

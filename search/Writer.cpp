@@ -122,6 +122,11 @@ bool isFull(int code) {
 
 }  // namespace
 
+Writer::~Writer() {
+    const Store::Where where = store_.where();
+    connection_.close(where.path, where.generation);
+}
+
 void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
     std::future<FolderListing> early = startListing(withSeparator(directory));
     store_.useFolder(directory);

@@ -21,6 +21,9 @@ class Writer {
 public:
     Writer(Store& store, StatusBoard& board, const std::atomic<bool>& cancel)
         : store_(store), board_(board), cancel_(cancel) {}
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
 
     // Brings the index of directory up to date with its catalogs, after
     // forgetting all it held when anew: on a connection of the pass's own
