@@ -46,7 +46,7 @@ void setEntryNames(sqlite3* conn, bool wanted) {
                 "CREATE TABLE IF NOT EXISTS entry_names(key TEXT NOT NULL, id INTEGER NOT NULL, "
                 "PRIMARY KEY(key, id)) WITHOUT ROWID;"
                 "DELETE FROM entry_names;"
-                "INSERT INTO entry_names(key, id) SELECT lower(file), id FROM entries WHERE file IS NOT NULL "
+                "INSERT INTO entry_names(key, id) SELECT lower(file), id FROM entries WHERE file <> '' "
                 "ORDER BY 1, 2;"
                 "CREATE TABLE recent_names(key TEXT NOT NULL, id INTEGER NOT NULL, "
                 "PRIMARY KEY(key, id)) WITHOUT ROWID;");
@@ -60,12 +60,21 @@ void forgetEntryNames(sqlite3* conn) {
     execute(conn, "DROP TABLE IF EXISTS recent_names; DROP TABLE IF EXISTS entry_names;");
 }
 
-void noteEntryNames(sqlite3* conn, long long first, long long end) {
-    if (!present(conn)) return;
-    Statement note(conn,
-                   "INSERT OR IGNORE INTO recent_names(key, id) SELECT lower(file), id FROM entries "
-                   "WHERE id >= ?1 AND id < ?2 AND file IS NOT NULL ORDER BY 1, 2");
-    note.bind(1, first).bind(2, end).run();
+void noteEntryNames(sqlite3* conn, std::vector<std::pair<std::string, long long>> names) {
+    if (names.empty() || !present(conn)) return;
+    // One row a statement: a statement that may change many rows has the
+    // words table write what it holds of the transaction so far as a piece
+    // of its own. In the order of their keys (as near as ASCII tells), the
+    // table's pages are visited once each.
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    for (auto& [file, id] : names) file = folded(std::move(file));
+    std::sort(names.begin(), names.end());
+    Statement note(conn, "INSERT OR IGNORE INTO recent_names(key, id) VALUES(lower(?1), ?2)");
+    for (const auto& [file, id] : names) note.bindText(1, file).bind(2, id).run();
 }
 
 void foldEntryNames(sqlite3* conn) {

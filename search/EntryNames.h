@@ -7,6 +7,7 @@
 // rows of dead catalogs.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "search/Sqlite.h"
@@ -22,9 +23,9 @@ void setEntryNames(sqlite3* conn, bool present);
 // Forgets every row; the tables are made again by the next pass.
 void forgetEntryNames(sqlite3* conn);
 
-// Notes the names of the entries of ids in [first, end), just written,
-// unless the tables are left out for now.
-void noteEntryNames(sqlite3* conn, long long first, long long end);
+// Notes the entries just written, by file name and id, unless the tables
+// are left out for now.
+void noteEntryNames(sqlite3* conn, std::vector<std::pair<std::string, long long>> names);
 
 // Folds the recent catalogs' names into the settled table once they are
 // many: each catalog written costs then a few pages of a small table

@@ -2,6 +2,8 @@
 #include "search/Rows.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "search/EntryNames.h"
@@ -21,13 +23,39 @@ constexpr long long kDeadRowsBeforeRebuild = 20000;
 // Entries a table is given between two reports of how far a catalog is.
 constexpr std::size_t kRowsBetweenReports = 8192;
 
-// Takes a catalog's entries out; its words rows stay behind, dead.
-void retire(sqlite3* conn, long long catalogId) {
+// The rows of a retired catalog the names table is still to forget, each
+// with the file name it was given.
+using OldNames = std::vector<std::pair<long long, std::optional<std::string>>>;
+
+void forgetNames(sqlite3* conn, const OldNames& old) {
+    if (old.empty()) return;
+    Statement forget(conn, "INSERT INTO names(names, rowid, file) VALUES('delete', ?1, ?2)");
+    for (const auto& [id, file] : old) {
+        forget.bind(1, id);
+        if (file) forget.bindText(2, *file);
+        else forget.bind(2, nullptr);
+        forget.run();
+    }
+}
+
+// Takes a catalog's entries out; its words rows stay behind, dead. later:
+// the names table is told by the caller, along with the rows that replace
+// them. The words and the names tables write what they were given as a
+// piece of their own at the end of the first statement after it that may
+// change many rows, or else at the commit: the catalog written again makes
+// one piece of each rather than two of the names table.
+void retire(sqlite3* conn, long long catalogId, OldNames* later = nullptr) {
     const long long first = rowId(catalogId, 0), end = rowId(catalogId + 1, 0);
-    Statement names(conn,
-                    "INSERT INTO names(names, rowid, file) SELECT 'delete', id, file FROM entries "
-                    "WHERE id >= ?1 AND id < ?2");
-    names.bind(1, first).bind(2, end).run();
+    if (later) {
+        Statement old(conn, "SELECT id, file FROM entries WHERE id >= ?1 AND id < ?2");
+        old.bind(1, first).bind(2, end);
+        while (old.step()) later->emplace_back(old.integer(0), old.isNull(1) ? std::nullopt : std::optional(old.text(1)));
+    } else {
+        Statement names(conn,
+                        "INSERT INTO names(names, rowid, file) SELECT 'delete', id, file FROM entries "
+                        "WHERE id >= ?1 AND id < ?2");
+        names.bind(1, first).bind(2, end).run();
+    }
     Statement rows(conn, "DELETE FROM entries WHERE id >= ?1 AND id < ?2");
     rows.bind(1, first).bind(2, end).run();
     Statement dead(conn, "INSERT OR REPLACE INTO dead(id, entries) SELECT id, entries FROM catalogs WHERE id = ?1");
@@ -38,7 +66,7 @@ void retire(sqlite3* conn, long long catalogId) {
 
 // terms null: the catalog's words are left for the pass to list.
 void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& catalog, Terms* terms,
-                   const WrittenSoFar& written) {
+                   const WrittenSoFar& written, const OldNames& old) {
     Statement term(conn, "INSERT OR IGNORE INTO terms(term) VALUES(?1)");
     HeardWords heard(terms);
     Statement entry(conn,
@@ -72,6 +100,13 @@ void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& ca
         entry.run();
     }
     ++tablesDone;
+    {
+        std::vector<std::pair<std::string, long long>> names;
+        names.reserve(rows.size());
+        for (std::size_t place = 0; place < rows.size(); ++place)
+            if (!rows[place].file.empty()) names.emplace_back(rows[place].file, idOf(place));
+        noteEntryNames(conn, std::move(names));
+    }
     for (std::size_t place = 0; place < rows.size(); ++place) {
         report(place);
         const PreparedEntry& e = rows[place];
@@ -79,11 +114,11 @@ void insertEntries(sqlite3* conn, long long catalogId, const PreparedCatalog& ca
         words.bindText(5, e.description).bindText(6, e.owner).run();
     }
     ++tablesDone;
+    forgetNames(conn, old);
     for (std::size_t place = 0; place < rows.size(); ++place) {
         report(place);
         names.bind(1, idOf(place)).bindText(2, rows[place].file).run();
     }
-    noteEntryNames(conn, idOf(0), rowId(catalogId + 1, 0));
     if (written) written(all, all);
     // In order, the terms table's pages are each visited once.
     std::sort(heard.fresh().begin(), heard.fresh().end());
@@ -107,13 +142,14 @@ void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp, co
     if (transaction.own() && terms) terms->clear();
     Statement find(conn, "SELECT id, size, mtime, inode FROM catalogs WHERE path = ?1");
     find.bind(1, path);
+    OldNames old;
     if (find.step()) {
         // Another viewer sharing the cache may have been first.
         if (Stamp{find.integer(1), find.integer(2), find.integer(3)} == stamp) {
             transaction.commit();
             return;
         }
-        retire(conn, find.integer(0));
+        retire(conn, find.integer(0), &old);
     }
     // Never an id whose dead rows are still there.
     const long long id = pragmaValue(conn,
@@ -127,7 +163,10 @@ void storeCatalog(sqlite3* conn, const std::string& path, const Stamp& stamp, co
     row.bind(3, title ? Value(displayUtf8(*title)) : Value(nullptr));
     row.bind(4, stamp.size).bind(5, stamp.mtime).bind(6, stamp.inode).bind(7, static_cast<long long>(count));
     row.run();
-    if (catalog) insertEntries(conn, id, *catalog, terms, written);
+    if (catalog)
+        insertEntries(conn, id, *catalog, terms, written, old);
+    else
+        forgetNames(conn, old);
     if (catalog && !terms) {
         Statement unlisted(conn, "INSERT OR IGNORE INTO unlisted(id) VALUES(?1)");
         unlisted.bind(1, id).run();
