@@ -67,13 +67,20 @@ std::vector<std::string> trigrams(std::string_view text) {
     return pieces;
 }
 
-void narrowByNames(sqlite3* db, const std::string& names, Reading reading, Sql& sql) {
+bool namesDecide(std::string_view text) {
+    if (text.size() != 3) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != 'k' && c != 'K' && c != 's' && c != 'S';
+    });
+}
+
+bool narrowByNames(sqlite3* db, const std::string& names, bool likeNeeded, Reading reading, Sql& sql) {
     const Ids ids = idsHeld(db);
     const double named = matchesOf(db, "names", names, ids);
     // The names table holds every piece of every name: the LIKE meets none.
     if (named == 0) {
         sql.condition("0");
-        return;
+        return true;
     }
     // The matches of the words read: all of them, or for the first results
     // as many as hold kFirstRanked matches of the names too, were those
@@ -83,8 +90,9 @@ void narrowByNames(sqlite3* db, const std::string& names, Reading reading, Sql& 
     if (reading == Reading::First) read = std::min(read, kFirstRanked * entries / named);
     // The matches of both, were they independent: their entries are read.
     const double both = read * std::min(1.0, named / entries);
-    const double byId = named * kLookUpById + both * kReadWithEntry;
-    const double listed = named * kListed + read * kCheckedInList + both * kReadWithEntry;
+    const double entriesRead = likeNeeded ? both * kReadWithEntry : 0;
+    const double byId = named * kLookUpById + entriesRead;
+    const double listed = named * kListed + read * kCheckedInList + entriesRead;
     const double likeAlone = read * kReadWithEntry;
     const char* in = nullptr;
     if (byId <= listed && byId <= likeAlone)
@@ -93,6 +101,7 @@ void narrowByNames(sqlite3* db, const std::string& names, Reading reading, Sql& 
         // '+': the list is checked, not looked up id by id in the words table.
         in = "+words.rowid IN (SELECT rowid FROM names WHERE names MATCH ?)";
     if (in) sql.condition(in, names, false);
+    return in != nullptr;
 }
 
 }  // namespace search

@@ -100,6 +100,7 @@ std::string phrase(std::string_view text) {
 
 FullText fullTextOf(const Query& q) {
     FullText text;
+    bool decided = true;
     std::vector<std::string> positives;
     for (const Query::Term& term : q.terms) {
         if (term.field == Query::Term::Field::File) {
@@ -107,6 +108,7 @@ FullText fullTextOf(const Query& q) {
             // The pieces narrow the search down; only the LIKE can exclude.
             if (!term.negated) {
                 for (const std::string& piece : trigrams(term.text)) join(text.names, phrase(piece), " AND ");
+                decided = decided && namesDecide(term.text);
             }
             continue;
         }
@@ -126,6 +128,7 @@ FullText fullTextOf(const Query& q) {
         positives.push_back(std::move(expression));
     }
     for (const std::string& p : positives) join(text.words, p, " AND ");
+    text.namesDecide = decided && !text.names.empty();
     return text;
 }
 
@@ -143,8 +146,10 @@ Sql matching(sqlite3* db, const Query& query, bool deadRows, Reading reading) {
         sql.condition(catalogOfRowSql("words.rowid") + " NOT IN (SELECT id FROM dead)");
     if (!sql.fullText && !q.excludedWords.empty())
         sql.condition(id + " NOT IN (SELECT rowid FROM words WHERE words MATCH ?)", q.excludedWords, false);
-    if (sql.fullText && !q.names.empty()) narrowByNames(db, q.names, reading, sql);
-    for (const std::string& like : q.nameLikes) sql.condition("e.file LIKE ? ESCAPE '\\'", like);
+    const bool namesAsked = !sql.names.empty() || (sql.fullText && !q.names.empty() &&
+                                                   narrowByNames(db, q.names, !q.namesDecide, reading, sql));
+    if (!(namesAsked && q.namesDecide))
+        for (const std::string& like : q.nameLikes) sql.condition("e.file LIKE ? ESCAPE '\\'", like);
     for (const std::string& like : q.excludedNameLikes) sql.condition("e.file NOT LIKE ? ESCAPE '\\'", like);
     if (query.after) sql.condition("e.datekey > ?", static_cast<long long>(*query.after));
     if (query.before) sql.condition("e.datekey < ?", static_cast<long long>(*query.before));

@@ -31,6 +31,9 @@ struct FullText {
     // candidates first (names: every piece of three characters, or "").
     std::string names;
     std::vector<std::string> nameLikes;           // wildcards escaped with '\'
+    // Whether the names table alone tells the matches of every file: text
+    // (namesDecide), so that no LIKE is needed where names is asked for.
+    bool namesDecide = false;
     std::vector<std::string> excludedNameLikes;
 };
 
@@ -46,7 +49,7 @@ struct Sql {
     bool fullText = false;
     std::string match;        // the words table's expression, when fullText
     // Else the names table's expression when file: texts find the matches
-    // (each then read with its entry, whose file name a LIKE decides), or "".
+    // (each read with its entry when a LIKE on its file name decides), or "".
     std::string names;
     std::string conditions;   // " AND ..." on the entry e (and words)
     std::vector<Value> values;
@@ -71,8 +74,10 @@ struct Sql {
             text += extraJoin + " WHERE words MATCH ?";
         } else if (!names.empty()) {
             // CROSS: the names in id order first, so the first ones found end the search.
-            text = std::string(" FROM names") + (std::string(join) == " JOIN" ? " CROSS JOIN" : join) +
-                   " entries e ON e.id = names.rowid" + extraJoin + " WHERE names MATCH ?";
+            text = " FROM names";
+            if (needsEntry || !extraJoin.empty())
+                text += std::string(std::string(join) == " JOIN" ? " CROSS JOIN" : join) + " entries e ON e.id = names.rowid";
+            text += extraJoin + " WHERE names MATCH ?";
         } else {
             text = " FROM entries e" + extraJoin + " WHERE 1";
         }

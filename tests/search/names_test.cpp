@@ -111,4 +111,43 @@ TEST_F(NamesBesideWords, MatchWhatTheRestOfTheQueryMatchesWhoseFileNameHoldsTheT
     }
 }
 
+// Names whose letters beyond ASCII the names table takes for ASCII ones, or
+// tells apart from their other case where the LIKE does not.
+class LettersBeyondAscii : public SearchFolder {
+protected:
+    void SetUp() override {
+        SearchFolder::SetUp();
+        auto entry = [](const char* file) { return Entry{"70001,1", file, "100", "1", "01-Jan-93", "Tool", "TOOL", "A tool."}; };
+        putCatalog("LETTERS.CAT", "Letters",
+                   {entry("K3J.ZIP"), entry("\xE2\x84\xAA" "3J.ZIP"), entry("SUB.TXT"), entry("\xC5\xBF" "UB.TXT"),
+                    entry("CAF\xC3\x89.ARC"), entry("caf\xC3\xA9.arc")});
+        index_ = std::make_unique<Concordance>(cache_);
+        index_->update(cats_);
+    }
+    std::unique_ptr<Concordance> index_;
+};
+
+TEST_F(LettersBeyondAscii, AFileTextMatchesWhatItsLikeMatches) {
+    const struct {
+        const char* query;
+        std::vector<std::string> files;
+    } cases[] = {
+        // The Kelvin sign and the long s are no 'k' and no 's' to the LIKE.
+        {"file:k3j", {"K3J.ZIP"}},
+        {"file:sub", {"SUB.TXT"}},
+        {"file:3j.", {"K3J.ZIP", "\xE2\x84\xAA" "3J.ZIP"}},
+        // Letter case beyond ASCII is kept.
+        {"file:f\xC3\xA9.", {"caf\xC3\xA9.arc"}},
+        {"file:F\xC3\x89.", {"CAF\xC3\x89.ARC"}},
+        {"tool file:k3j", {"K3J.ZIP"}},
+    };
+    for (const auto& c : cases) {
+        const search::Results r = index_->find(c.query, Order::File);
+        EXPECT_EQ(filesOf(r), c.files) << c.query;
+        EXPECT_EQ(r.total, static_cast<long>(c.files.size())) << c.query;
+        const search::Results first = index_->firstResults(c.query);
+        EXPECT_EQ(first.hits.size(), c.files.size()) << c.query;
+    }
+}
+
 }  // namespace
