@@ -82,26 +82,35 @@ bool narrowByNames(sqlite3* db, const std::string& names, bool likeNeeded, Readi
         sql.condition("0");
         return true;
     }
+    const double entries = static_cast<double>(std::max(1LL, entriesHeld(db)));
     // The matches of the words read: all of them, or for the first results
     // as many as hold kFirstRanked matches of the names too, were those
     // spread evenly.
-    double read = matchesOf(db, "words", sql.match, ids);
-    const double entries = static_cast<double>(std::max(1LL, entriesHeld(db)));
-    if (reading == Reading::First) read = std::min(read, kFirstRanked * entries / named);
-    // The matches of both, were they independent: their entries are read.
-    const double both = read * std::min(1.0, named / entries);
-    const double entriesRead = likeNeeded ? both * kReadWithEntry : 0;
-    const double byId = named * kLookUpById + entriesRead;
-    const double listed = named * kListed + read * kCheckedInList + entriesRead;
-    const double likeAlone = read * kReadWithEntry;
-    const char* in = nullptr;
-    if (byId <= listed && byId <= likeAlone)
-        in = "words.rowid IN (SELECT rowid FROM names WHERE names MATCH ?)";
-    else if (listed < likeAlone)
-        // '+': the list is checked, not looked up id by id in the words table.
-        in = "+words.rowid IN (SELECT rowid FROM names WHERE names MATCH ?)";
-    if (in) sql.condition(in, names, false);
-    return in != nullptr;
+    auto readOf = [&](double words) {
+        return reading == Reading::First ? std::min(words, kFirstRanked * entries / named) : words;
+    };
+    enum class Way { ById, Listed, LikeAlone };
+    auto cheapest = [&](double read) {
+        // The matches of both, were they independent: their entries are read.
+        const double both = read * std::min(1.0, named / entries);
+        const double entriesRead = likeNeeded ? both * kReadWithEntry : 0;
+        const double byId = named * kLookUpById + entriesRead;
+        const double listed = named * kListed + read * kCheckedInList + entriesRead;
+        const double likeAlone = read * kReadWithEntry;
+        if (byId <= listed && byId <= likeAlone) return Way::ById;
+        return listed < likeAlone ? Way::Listed : Way::LikeAlone;
+    };
+    // The LIKE alone gains on the others the fewer the words' matches: when
+    // it wins with the words in every entry, they need not be counted (a
+    // prefix expanded to many words costs as much to count as to search).
+    Way way = cheapest(readOf(entries));
+    if (way != Way::LikeAlone) way = cheapest(readOf(matchesOf(db, "words", sql.match, ids)));
+    if (way == Way::LikeAlone) return false;
+    // '+': the list is checked, not looked up id by id in the words table.
+    sql.condition(way == Way::ById ? "words.rowid IN (SELECT rowid FROM names WHERE names MATCH ?)"
+                                   : "+words.rowid IN (SELECT rowid FROM names WHERE names MATCH ?)",
+                  names, false);
+    return true;
 }
 
 }  // namespace search
