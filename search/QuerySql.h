@@ -28,7 +28,8 @@ struct FullText {
     std::string excludedWords;   // no match may meet it, or ""
     // file: texts, each found anywhere in the file name: a LIKE decides; for
     // texts of three characters and more the trigram table finds the
-    // candidates first (names: every piece of three characters, or "").
+    // candidates first (names: every piece of three characters, or "";
+    // how it meets the words: NameFilter).
     std::string names;
     std::vector<std::string> nameLikes;           // wildcards escaped with '\'
     // Whether the names table alone tells the matches of every file: text
@@ -63,9 +64,9 @@ struct Sql {
     }
     const char* id() const { return fullText ? "words.rowid" : names.empty() ? "e.id" : "names.rowid"; }
 
-    // FROM and WHERE for the matches of match (or of every entry); join:
-    // how the entries are joined to the words (" LEFT JOIN" keeps a match
-    // whose entry is missing, to be told as damage).
+    // FROM and WHERE for the matches of match (or of names, or of every
+    // entry); join: how the entries are joined to the words or the names
+    // (" LEFT JOIN" keeps a match whose entry is missing, to be told as damage).
     std::string from(const std::string& extraJoin = {}, const char* join = " JOIN") const {
         std::string text;
         if (fullText) {
