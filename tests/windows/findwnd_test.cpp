@@ -10,6 +10,7 @@
 #include "WindowsHarness.h"
 #include "framework/testing/AccessibilitySeams.h"
 #include "framework/testing/ControlSeams.h"
+#include "framework/testing/MenuSeams.h"
 #include "search/Concordance.h"
 #include "windows/TFindWnd.h"
 
@@ -223,6 +224,41 @@ TEST_F(FindWndTest, AHeaderClickOrdersByItsColumnAndASecondClickReversesIt) {
     // A new query keeps the order chosen.
     replaceQuery("tool");
     EXPECT_EQ(column(2), (std::vector<std::string>{"Beta catalog", "Alpha catalog", "Alpha catalog"}));
+}
+
+// The keyboard reaches the same orders: the Menu key or Shift+F10 in the
+// results offers each column's, and the order shown is checked.
+TEST_F(FindWndTest, TheResultsAreOrderedFromTheKeyboardAsByTheirHeadings) {
+    write("A.CAT", catalogText("Alpha catalog", {entryOf("Beta tool", "BB.ZIP", "common"),
+                                                 entryOf("Alpha tool", "CC.ZIP", "common")}));
+    write("B.CAT", catalogText("Beta catalog", {entryOf("Gamma tool", "AA.ZIP", "common")}));
+    start();
+    openFind();
+    type("common");
+    ASSERT_EQ(find->results->GetCount(), 3);
+    seams::pressKey(find->query->HWindow, VK_DOWN);
+    seams::pressKey(find->results->HWindow, VK_APPS);
+    std::vector<std::string> labels;
+    for (const seams::MenuItemView& item : seams::popupMenu()) {
+        labels.push_back(item.label);
+        EXPECT_FALSE(item.checked) << item.label;   // the best matches first: no column's order
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Sort by &Title", "Sort by &File", "Sort by &Catalog", "Sort by &Date",
+                                                "Sort by D&ownloads", "Sort by &Size", "Sort by &Yours"}));
+    ASSERT_TRUE(seams::choosePopupItem("Sort by &File"));
+    seams::runPending();
+    EXPECT_EQ(column(1), (std::vector<std::string>{"AA.ZIP", "BB.ZIP", "CC.ZIP"}));
+
+    seams::pressKey(find->results->HWindow, VK_F10, FSHIFT);
+    const std::vector<seams::MenuItemView> again = seams::popupMenu();
+    ASSERT_EQ(again.size(), 7u);
+    EXPECT_TRUE(again[1].checked);
+    ASSERT_TRUE(seams::choosePopupItem("Sort by &File"));
+    seams::runPending();
+    EXPECT_EQ(column(1), (std::vector<std::string>{"CC.ZIP", "BB.ZIP", "AA.ZIP"}));
+    bool descending = false;
+    EXPECT_EQ(seams::sortColumnShown(find->results->HWindow, &descending), 1);
+    EXPECT_TRUE(descending);
 }
 
 TEST_F(FindWndTest, AResultOfACatalogChangedSinceItWasIndexedNeverOpensAWrongEntry) {
