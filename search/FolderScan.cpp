@@ -2,6 +2,7 @@
 #include "search/FolderScan.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,10 @@ constexpr std::size_t kNamesPerShare = 64;
 // folder on one thread.
 constexpr std::size_t kNamesPerHelper = 500;
 constexpr std::size_t kMostHelpers = 4;
+// A folder's own size grows by about this much or less for each name on the
+// usual file systems: its size over this is a guess at its names, known
+// before it is listed.
+constexpr long long kFolderBytesPerName = 32;
 // Past any folder's names: a scan given up has no share left.
 constexpr std::size_t kGivenUp = std::numeric_limits<std::size_t>::max() / 2;
 
@@ -48,6 +53,7 @@ struct FolderScan::State {
     std::size_t count = 0;
     int folder = -1;
     std::atomic<std::size_t> next{0};   // the first name of the next share
+    std::atomic<std::size_t> helpers{0};
     std::mutex mutex;
     std::condition_variable changed;
     bool listed = false;       // under mutex
@@ -65,6 +71,21 @@ void startHelper(const std::shared_ptr<State>& state) {
     try {
         std::thread([state] { help(state); }).detach();
     } catch (const std::system_error&) {
+    }
+}
+
+std::size_t helpersFor(long long names) {
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0LL, names)) / kNamesPerHelper, 1, kMostHelpers);
+}
+
+// Starts helpers until the scan has want of them.
+void startHelpers(const std::shared_ptr<State>& state, std::size_t want) {
+    std::size_t have = state->helpers.load();
+    while (have < want) {
+        if (state->helpers.compare_exchange_weak(have, have + 1)) {
+            startHelper(state);
+            ++have;
+        }
     }
 }
 
@@ -87,8 +108,7 @@ void list(const std::shared_ptr<State>& state) {
         s.listed = true;
     }
     s.changed.notify_all();
-    const std::size_t helpers = std::min(kMostHelpers, s.count / kNamesPerHelper);
-    for (std::size_t h = 1; h < helpers; ++h) startHelper(state);
+    startHelpers(state, helpersFor(static_cast<long long>(s.count)));
 }
 
 void stampShares(State& s) {
@@ -112,7 +132,12 @@ void help(const std::shared_ptr<State>& state) {
 }  // namespace
 
 FolderScan::FolderScan(const std::string& directory) : state_(std::make_shared<State>(directory)) {
-    startHelper(state_);
+    // As many as the folder's size suggests, started before it is listed:
+    // each is running by the time the stamps are open, where one started
+    // after the listing often began only when they were done.
+    struct stat st;
+    const long long guess = ::stat(directory.c_str(), &st) == 0 ? st.st_size / kFolderBytesPerName : 0;
+    startHelpers(state_, helpersFor(guess));
 }
 
 FolderScan::~FolderScan() { giveUp(); }
