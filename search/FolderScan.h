@@ -1,9 +1,9 @@
 #pragma once
 // The catalogs a folder lists and their stamps, asked while the caller opens
-// the index: a helper thread begins at once, and get() does on the caller's
+// the index: helper threads begin at once, and get() does on the caller's
 // thread whatever no helper has begun. A helper that the system starts late
-// (often a whole time slice on a busy machine) so costs nothing; one that
-// starts at once lists the folder and shares the stamps.
+// (often a whole time slice on a busy machine) so costs nothing; the first
+// that runs lists the folder, and all share the stamps.
 #include <memory>
 #include <optional>
 #include <string>
