@@ -169,10 +169,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     const auto [names, stamps] = listing.get();
     const int total = static_cast<int>(names.size());
     board_.beginPass(total);
-    std::vector<std::string> paths;
-    paths.reserve(names.size());
-    for (const std::string& name : names) paths.push_back(directory + name);
-    const PassPlan plan = planPass(paths, stamps, stored);
+    const PassPlan plan = planPass(directory, names, stamps, stored);
     if (!plan.drop.empty() ||
         std::any_of(plan.steps.begin(), plan.steps.end(), [](PassPlan::Step s) { return s != PassPlan::Step::Keep; }))
         writeOnOwn();
@@ -185,7 +182,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     // index holds them.
     std::vector<ReadAhead::Job> toRead;
     for (std::size_t n = 0; n < names.size(); ++n)
-        if (plan.steps[n] != PassPlan::Step::Keep) toRead.push_back({paths[n], names[n], stamps[n]});
+        if (plan.steps[n] != PassPlan::Step::Keep) toRead.push_back({directory + names[n], names[n], stamps[n]});
     target.listen = plan.listen;
     // A pass that writes much of the index leaves the words table's
     // pieces as it writes them, each of a range of ids of its own, where
