@@ -6,16 +6,14 @@
 // and the word listing at its end. Also the refresh of one catalog before a
 // result of it opens.
 #include <atomic>
-#include <future>
 #include <string>
 
+#include "search/FolderScan.h"
 #include "search/PassConnection.h"
 #include "search/StatusBoard.h"
 #include "search/Store.h"
 
 namespace search {
-
-struct FolderListing;
 
 class Writer {
 public:
@@ -40,7 +38,7 @@ public:
 private:
     // early: the folder as listed while the index was opened, used unless
     // the pass had to wait for its turn.
-    void runPass(const std::string& directory, bool ownConnection, bool anew, std::future<FolderListing>& early);
+    void runPass(const std::string& directory, bool ownConnection, bool anew, FolderScan& early);
 
     Store& store_;
     StatusBoard& board_;
