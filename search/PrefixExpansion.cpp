@@ -32,20 +32,29 @@ constexpr long kMaxFirstPrefixWords = 250000;
 // A word's list is long from this many entries on.
 constexpr long long kLongListDocs = 1000;
 
+// A piece of the OR a prefix is read as; longList: it is a word of a long list.
+struct Piece {
+    std::string text;
+    bool longList;
+};
+
 // The words [begin, end) of `words`, which all begin with prefix, as few
 // pieces of an OR as their lists allow: the words with long lists each on
 // its own; the words of a longer prefix none of whose words has a long list
 // as that prefix. The same matches and the same hits as the words one by one.
 void prefixPieces(const std::vector<std::string>& words, std::size_t begin, std::size_t end,
-                  const std::string& prefix, const std::vector<bool>& longList, std::vector<std::string>& pieces) {
+                  const std::string& prefix, const std::vector<bool>& longList, std::vector<Piece>& pieces) {
     const auto first = longList.begin() + static_cast<std::ptrdiff_t>(begin);
     const auto last = longList.begin() + static_cast<std::ptrdiff_t>(end);
     if (std::find(first, last, true) == last) {
-        pieces.push_back(end - begin == 1 ? phrase(words[begin]) : phrase(prefix) + " *");
+        pieces.push_back({end - begin == 1 ? phrase(words[begin]) : phrase(prefix) + " *", false});
         return;
     }
     std::size_t i = begin;
-    if (words[i] == prefix) pieces.push_back(phrase(words[i++]));
+    if (words[i] == prefix) {
+        pieces.push_back({phrase(words[i]), longList[i]});
+        ++i;
+    }
     while (i < end) {
         const unsigned char next = static_cast<unsigned char>(words[i][prefix.size()]);
         std::size_t j = i;
@@ -55,10 +64,40 @@ void prefixPieces(const std::vector<std::string>& words, std::size_t begin, std:
         if (next < 0x80 && std::isalnum(next)) {
             prefixPieces(words, i, j, prefix + static_cast<char>(next), longList, pieces);
         } else {
-            for (std::size_t k = i; k < j; ++k) pieces.push_back(phrase(words[k]));
+            for (std::size_t k = i; k < j; ++k) pieces.push_back({phrase(words[k]), longList[k]});
         }
         i = j;
     }
+}
+
+// The words table makes an OR of ORs one OR, and each step of an OR looks at
+// every piece of it: a count of a common word and the hundreds of pieces of
+// a one-letter prefix would look at each piece for every match. Behind a
+// NOT of the empty phrase, which matches nothing, an OR stays apart; so the
+// pieces of short lists go into a tree of such ORs, each of at most
+// kFanout pieces, which is only stepped where its own lists match, and the
+// words of long lists, which match at most steps, stay at the top. The same
+// matches, met by the same words.
+constexpr std::size_t kFanout = 16;
+
+std::string eitherOf(const std::vector<Piece>& pieces) {
+    std::vector<std::string> top, level;
+    for (const Piece& p : pieces) (p.longList ? top : level).push_back(p.text);
+    auto joined = [](const std::vector<std::string>& parts, std::size_t begin, std::size_t end) {
+        std::string text;
+        for (std::size_t i = begin; i < end; ++i) text += (i == begin ? "" : " OR ") + parts[i];
+        return text;
+    };
+    while (level.size() + top.size() > kFanout && level.size() > 1) {
+        std::vector<std::string> up;
+        for (std::size_t i = 0; i < level.size(); i += kFanout) {
+            const std::size_t end = std::min(level.size(), i + kFanout);
+            up.push_back(end - i == 1 ? level[i] : "((" + joined(level, i, end) + ") NOT \"\")");
+        }
+        level = std::move(up);
+    }
+    top.insert(top.end(), level.begin(), level.end());
+    return joined(top, 0, top.size());
 }
 
 }  // namespace
@@ -94,16 +133,14 @@ std::string expandedWords(sqlite3* db, const FullText& q, Reading reading) {
         longList.push_back(s.integer(1) >= kLongListDocs);
     }
     if (words.empty() || static_cast<long>(words.size()) > maxWords) return q.words;
-    std::vector<std::string> pieces;
+    std::vector<Piece> pieces;
     if (static_cast<long>(words.size()) > kMaxPrefixWords) {
         if (std::find(longList.begin(), longList.end(), true) == longList.end()) return q.words;
         prefixPieces(words, 0, words.size(), tokens[0], longList, pieces);
     } else {
-        for (const std::string& w : words) pieces.push_back(phrase(w));
+        for (std::size_t i = 0; i < words.size(); ++i) pieces.push_back({phrase(words[i]), longList[i]});
     }
-    std::string either;
-    for (const std::string& piece : pieces) either += (either.empty() ? "" : " OR ") + piece;
-    std::string expression = "(" + either + ")";
+    std::string expression = "(" + eitherOf(pieces) + ")";
     if (!q.prefixColumn.empty()) expression = q.prefixColumn + " : " + expression;
     return q.wordsBefore.empty() ? expression : q.wordsBefore + " AND " + expression;
 }
