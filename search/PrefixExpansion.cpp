@@ -14,21 +14,18 @@ namespace search {
 namespace {
 
 // More words than this beginning with what is typed: the prefix is asked
-// for as it is, unless only the first matches are read (below).
+// for as it is, unless only some of the matches are read (below).
 constexpr long kMaxPrefixWords = 40;
 
-// For the first matches, a prefix of more words is read as pieces of an OR
-// when some of its words have long lists: the prefix merges all of them
-// before its first match (a common word's list is a large part of the
-// index), an OR reads each list only as far as the matches needed, but pays
-// for each piece on every match. Without a long list the prefix merges
-// little. With more words than this the prefix is asked for as it is. The
-// first letter of a new word after others begins some tens of thousands of
-// words of a million entries, a few of them with long lists: their pieces
-// cost a few milliseconds to list, the prefix as it is a hundred and more;
-// of five million entries a letter begins a hundred thousand and more, and
-// the prefix as it is takes more than a second, the pieces some tens of ms.
-constexpr long kMaxFirstPrefixWords = 250000;
+// For the first matches, or a range of catalogs counted apart, a prefix of
+// more words is read as pieces of an OR when some of its words have long
+// lists: the prefix merges all of them before its first match (a common
+// word's list is a large part of the index), an OR reads each list only as
+// far as the matches needed. Either way every short list is merged, at a
+// cost of each word: the first letter of a new word after others begins a
+// hundred thousand words and more of five million entries, some tens of ms;
+// the prefix as it is takes more than a second. Without a long list the
+// prefix merges little and is asked for as it is.
 // A word's list is long from this many entries on.
 constexpr long long kLongListDocs = 1000;
 
@@ -38,37 +35,72 @@ struct Piece {
     bool longList;
 };
 
-// The words [begin, end) of `words`, which all begin with prefix, as few
-// pieces of an OR as their lists allow: the words with long lists each on
-// its own; the words of a longer prefix none of whose words has a long list
-// as that prefix. The same matches and the same hits as the words one by one.
-void prefixPieces(const std::vector<std::string>& words, std::size_t begin, std::size_t end,
-                  const std::string& prefix, const std::vector<bool>& longList, std::vector<Piece>& pieces) {
-    const auto first = longList.begin() + static_cast<std::ptrdiff_t>(begin);
-    const auto last = longList.begin() + static_cast<std::ptrdiff_t>(end);
-    if (std::find(first, last, true) == last) {
-        pieces.push_back({end - begin == 1 ? phrase(words[begin]) : phrase(prefix) + " *", false});
-        return;
-    }
-    std::size_t i = begin;
-    if (words[i] == prefix) {
-        pieces.push_back({phrase(words[i]), longList[i]});
-        ++i;
-    }
-    while (i < end) {
-        const unsigned char next = static_cast<unsigned char>(words[i][prefix.size()]);
-        std::size_t j = i;
-        while (j < end && static_cast<unsigned char>(words[j][prefix.size()]) == next) ++j;
-        // A prefix is tokenized as it is typed: only ASCII letters and digits
-        // are sure to stay as they are.
-        if (next < 0x80 && std::isalnum(next)) {
-            prefixPieces(words, i, j, prefix + static_cast<char>(next), longList, pieces);
-        } else {
-            for (std::size_t k = i; k < j; ++k) pieces.push_back({phrase(words[k]), longList[k]});
+// The pieces of the words prefix begins, as few as their lists allow: the
+// words with long lists (longWords [begin, end), in the words' order) each
+// on its own; the words of a longer prefix none of whose words has a long
+// list as that prefix. The same matches and the same hits as the words one
+// by one. Only the words of long lists are read whole; the rest of the
+// words is looked at only where a long one splits a prefix: the first word
+// after each (`after`), and whether the prefix is a word (`exact`).
+class PiecesOfWords {
+public:
+    PiecesOfWords(sqlite3* db, const std::vector<std::string>& longWords, std::vector<Piece>& pieces)
+        : longWords_(longWords), pieces_(pieces),
+          after_(db, "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 LIMIT 1"),
+          exact_(db, "SELECT 1 FROM terms WHERE term = ?1"),
+          between_(db, "SELECT term, coalesce(docs, 0) FROM terms WHERE term >= ?1 AND term < ?2") {}
+
+    void split(const std::string& prefix, std::size_t begin, std::size_t end) {
+        if (begin == end) {
+            pieces_.push_back({phrase(prefix) + " *", false});
+            return;
         }
-        i = j;
+        std::size_t i = begin;
+        if (longWords_[i] == prefix) {
+            pieces_.push_back({phrase(prefix), true});
+            ++i;
+        } else if (holds(prefix)) {
+            pieces_.push_back({phrase(prefix), false});
+        }
+        // No word's bytes reach 0xFF: every word prefix begins sorts below that.
+        const std::string last = prefix + "\xFF";
+        std::string from = prefix + '\0';
+        for (;;) {
+            after_.bind(1, from).bind(2, last);
+            const bool more = after_.step();
+            const std::string word = more ? after_.text(0) : std::string();
+            after_.reset();
+            if (!more) return;
+            const unsigned char next = static_cast<unsigned char>(word[prefix.size()]);
+            const std::string longer = prefix + static_cast<char>(next);
+            std::size_t j = i;
+            while (j < end && longWords_[j].compare(0, longer.size(), longer) == 0) ++j;
+            from = prefix + static_cast<char>(next + 1);
+            // A prefix is tokenized as it is typed: only ASCII letters and
+            // digits are sure to stay as they are.
+            if (next < 0x80 && std::isalnum(next)) {
+                split(longer, i, j);
+            } else {
+                between_.bind(1, longer).bind(2, from);
+                while (between_.step()) pieces_.push_back({phrase(between_.text(0)), between_.integer(1) >= kLongListDocs});
+                between_.reset();
+            }
+            i = j;
+        }
     }
-}
+
+private:
+    bool holds(const std::string& word) {
+        exact_.bind(1, word);
+        const bool found = exact_.step();
+        exact_.reset();
+        return found;
+    }
+
+    const std::vector<std::string>& longWords_;
+    std::vector<Piece>& pieces_;
+    Statement after_, exact_, between_;
+};
 
 // The words table makes an OR of ORs one OR, and each step of an OR looks at
 // every piece of it: a count of a common word and the hundreds of pieces of
@@ -113,32 +145,30 @@ std::string expandedWords(sqlite3* db, const FullText& q, Reading reading) {
     // reads, so it is left for that time.
     const bool listed = !pragmaValue(db, "SELECT EXISTS(SELECT 1 FROM unlisted)");
     if (!listed) execute(db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulary USING fts5vocab(main, words, row)");
-    // A range of catalogs counted apart is read as pieces too: a prefix
-    // asked for as it is merges the lists of all its words whatever the
-    // range, in every range again.
-    const long maxWords = listed && reading != Reading::Every ? kMaxFirstPrefixWords : kMaxPrefixWords;
     QueryTokenizer tokenizer(db);
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };
     tokenizer.words(q.prefix, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, keep);
     if (tokens.size() != 1) return q.words;
-    // No word's bytes reach 0xFF: every word the token begins sorts below that.
+    const std::string& prefix = tokens[0];
     Statement s(db, listed ? "SELECT term, coalesce(docs, 0) FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3"
                            : "SELECT term, 0 FROM temp.vocabulary WHERE term >= ?1 AND term < ?2 LIMIT ?3");
-    s.bind(1, tokens[0]).bind(2, tokens[0] + "\xFF").bind(3, static_cast<long long>(maxWords) + 1);
-    std::vector<std::string> words;
-    std::vector<bool> longList;
-    while (s.step()) {
-        words.push_back(s.text(0));
-        longList.push_back(s.integer(1) >= kLongListDocs);
-    }
-    if (words.empty() || static_cast<long>(words.size()) > maxWords) return q.words;
+    s.bind(1, prefix).bind(2, prefix + "\xFF").bind(3, static_cast<long long>(kMaxPrefixWords) + 1);
     std::vector<Piece> pieces;
-    if (static_cast<long>(words.size()) > kMaxPrefixWords) {
-        if (std::find(longList.begin(), longList.end(), true) == longList.end()) return q.words;
-        prefixPieces(words, 0, words.size(), tokens[0], longList, pieces);
-    } else {
-        for (std::size_t i = 0; i < words.size(); ++i) pieces.push_back({phrase(words[i]), longList[i]});
+    while (s.step()) pieces.push_back({phrase(s.text(0)), s.integer(1) >= kLongListDocs});
+    if (pieces.empty()) return q.words;
+    if (static_cast<long>(pieces.size()) > kMaxPrefixWords) {
+        // A range of catalogs counted apart is read as pieces too: a prefix
+        // asked for as it is merges the lists of all its words whatever the
+        // range, in every range again. The vocabulary knows no list's length.
+        if (!listed || reading == Reading::Every) return q.words;
+        Statement longOnes(db, "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 AND docs >= ?3");
+        longOnes.bind(1, prefix).bind(2, prefix + "\xFF").bind(3, kLongListDocs);
+        std::vector<std::string> longWords;
+        while (longOnes.step()) longWords.push_back(longOnes.text(0));
+        if (longWords.empty()) return q.words;
+        pieces.clear();
+        PiecesOfWords(db, longWords, pieces).split(prefix, 0, longWords.size());
     }
     std::string expression = "(" + eitherOf(pieces) + ")";
     if (!q.prefixColumn.empty()) expression = q.prefixColumn + " : " + expression;
