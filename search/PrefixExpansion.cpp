@@ -41,7 +41,8 @@ struct Piece {
 // list as that prefix. The same matches and the same hits as the words one
 // by one. Only the words of long lists are read whole; the rest of the
 // words is looked at only where a long one splits a prefix: the first word
-// after each (`after`), and whether the prefix is a word (`exact`).
+// after each (`after`), whether it is alone, and whether the prefix is a
+// word (`exact`).
 class PiecesOfWords {
 public:
     PiecesOfWords(sqlite3* db, const std::vector<std::string>& longWords, std::vector<Piece>& pieces)
@@ -78,7 +79,10 @@ public:
             from = prefix + static_cast<char>(next + 1);
             // A prefix is tokenized as it is typed: only ASCII letters and
             // digits are sure to stay as they are.
-            if (next < 0x80 && std::isalnum(next)) {
+            if (i == j && alone(word, from)) {
+                // A word alone is quicker to read as itself than as a prefix.
+                pieces_.push_back({phrase(word), false});
+            } else if (next < 0x80 && std::isalnum(next)) {
                 split(longer, i, j);
             } else {
                 between_.bind(1, longer).bind(2, from);
@@ -90,6 +94,14 @@ public:
     }
 
 private:
+    // Whether no other word follows word before end.
+    bool alone(const std::string& word, const std::string& end) {
+        after_.bind(1, word + '\0').bind(2, end);
+        const bool more = after_.step();
+        after_.reset();
+        return !more;
+    }
+
     bool holds(const std::string& word) {
         exact_.bind(1, word);
         const bool found = exact_.step();
