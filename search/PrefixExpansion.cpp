@@ -124,9 +124,10 @@ private:
 // matches, met by the same words.
 constexpr std::size_t kFanout = 16;
 
-std::string eitherOf(const std::vector<Piece>& pieces) {
+std::string eitherOf(const std::vector<Piece>& pieces, bool longOnes = true, bool shortOnes = true) {
     std::vector<std::string> top, level;
-    for (const Piece& p : pieces) (p.longList ? top : level).push_back(p.text);
+    for (const Piece& p : pieces)
+        if (p.longList ? longOnes : shortOnes) (p.longList ? top : level).push_back(p.text);
     auto joined = [](const std::vector<std::string>& parts, std::size_t begin, std::size_t end) {
         std::string text;
         for (std::size_t i = begin; i < end; ++i) text += (i == begin ? "" : " OR ") + parts[i];
@@ -144,14 +145,20 @@ std::string eitherOf(const std::vector<Piece>& pieces) {
     return joined(top, 0, top.size());
 }
 
+ExpandedWords asIs(const FullText& q) {
+    ExpandedWords e;
+    e.all = q.words;
+    return e;
+}
+
 }  // namespace
 
 // The words expression with the word being typed replaced by the words of
 // the index it begins: the same matches, each met by the same words, so the
 // same ranking; the words table merges a few words' lists as it reads them,
 // where a prefix has its whole list of matches built before the first.
-std::string expandedWords(sqlite3* db, const FullText& q, Reading reading) {
-    if (q.prefix.empty()) return q.words;
+ExpandedWords expandedWords(sqlite3* db, const FullText& q, Reading reading) {
+    if (q.prefix.empty()) return asIs(q);
     // While some catalogs' words are not in the words table yet, the index's
     // own vocabulary holds them all; it counts each word's entries as it
     // reads, so it is left for that time.
@@ -161,30 +168,43 @@ std::string expandedWords(sqlite3* db, const FullText& q, Reading reading) {
     std::vector<std::string> tokens;
     auto keep = [&](std::string_view token) { tokens.emplace_back(token); };
     tokenizer.words(q.prefix, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, keep);
-    if (tokens.size() != 1) return q.words;
+    if (tokens.size() != 1) return asIs(q);
     const std::string& prefix = tokens[0];
     Statement s(db, listed ? "SELECT term, coalesce(docs, 0) FROM terms WHERE term >= ?1 AND term < ?2 LIMIT ?3"
                            : "SELECT term, 0 FROM temp.vocabulary WHERE term >= ?1 AND term < ?2 LIMIT ?3");
     s.bind(1, prefix).bind(2, prefix + "\xFF").bind(3, static_cast<long long>(kMaxPrefixWords) + 1);
     std::vector<Piece> pieces;
     while (s.step()) pieces.push_back({phrase(s.text(0)), s.integer(1) >= kLongListDocs});
-    if (pieces.empty()) return q.words;
+    if (pieces.empty()) return asIs(q);
     if (static_cast<long>(pieces.size()) > kMaxPrefixWords) {
         // A range of catalogs counted apart is read as pieces too: a prefix
         // asked for as it is merges the lists of all its words whatever the
         // range, in every range again. The vocabulary knows no list's length.
-        if (!listed || reading == Reading::Every) return q.words;
+        if (!listed || reading == Reading::Every) return asIs(q);
         Statement longOnes(db, "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 AND docs >= ?3");
         longOnes.bind(1, prefix).bind(2, prefix + "\xFF").bind(3, kLongListDocs);
         std::vector<std::string> longWords;
         while (longOnes.step()) longWords.push_back(longOnes.text(0));
-        if (longWords.empty()) return q.words;
+        if (longWords.empty()) return asIs(q);
         pieces.clear();
         PiecesOfWords(db, longWords, pieces).split(prefix, 0, longWords.size());
     }
-    std::string expression = "(" + eitherOf(pieces) + ")";
-    if (!q.prefixColumn.empty()) expression = q.prefixColumn + " : " + expression;
-    return q.wordsBefore.empty() ? expression : q.wordsBefore + " AND " + expression;
+    auto expression = [&](const std::string& either) {
+        std::string e = "(" + either + ")";
+        if (!q.prefixColumn.empty()) e = q.prefixColumn + " : " + e;
+        return q.wordsBefore.empty() ? e : q.wordsBefore + " AND " + e;
+    };
+    ExpandedWords expanded;
+    expanded.all = expression(eitherOf(pieces));
+    // Each hit costs the ranking a look at every piece: of hundreds of pieces
+    // the first matches are ranked quicker as those of the long lists and
+    // those of the rest, whose matches are few.
+    const auto longOnes = std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.longList; });
+    if (reading == Reading::First && longOnes > 0 && pieces.size() - static_cast<std::size_t>(longOnes) > kFanout) {
+        expanded.longLists = expression(eitherOf(pieces, true, false));
+        expanded.shortLists = expression(eitherOf(pieces, false, true));
+    }
+    return expanded;
 }
 
 }  // namespace search
