@@ -77,12 +77,12 @@ public:
             std::size_t j = i;
             while (j < end && longWords_[j].compare(0, longer.size(), longer) == 0) ++j;
             from = prefix + static_cast<char>(next + 1);
-            // A prefix is tokenized as it is typed: only ASCII letters and
-            // digits are sure to stay as they are.
             if (i == j && alone(word, from)) {
                 // A word alone is quicker to read as itself than as a prefix.
                 pieces_.push_back({phrase(word), false});
             } else if (next < 0x80 && std::isalnum(next)) {
+                // A prefix is tokenized as it is typed: only ASCII letters
+                // and digits are sure to stay as they are.
                 split(longer, i, j);
             } else {
                 between_.bind(1, longer).bind(2, from);
