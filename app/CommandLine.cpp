@@ -435,8 +435,10 @@ int runCommandLine(int argc, char** argv, bool& handled, std::ostream& out, std:
     if (!status.note.empty() && status.note != opening) err << "morlevix: " << status.note << "\n";
     for (const std::string& path : status.unreadable) err << "morlevix: cannot read " << path << "\n";
     for (const std::string& path : status.unreadableFolders) err << "morlevix: cannot read the folder " << path << "\n";
-    // As grep: 2 whenever an error happened, though what could be read is printed.
-    const bool failed = status.fault || !status.unreadable.empty();
+    // As grep: 2 whenever an error happened, though what could be read is
+    // printed; a folder of the user's files left unread makes "not among
+    // your files" unsure.
+    const bool failed = status.fault || !status.unreadable.empty() || !status.unreadableFolders.empty();
 
     if (options.which) {
         if (status.folderUnreadable) return 2;

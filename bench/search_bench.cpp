@@ -9,8 +9,10 @@
 //   as-you-type: each keystroke's search of a word typed letter by letter;
 //   the exact count of every match, which the window waits for apart from
 //   the list (counted on the index's own thread), p50/p95 of its own;
-//   the longest wait of a window thread that searches while the worker indexes,
-//   with --load beside as many busy threads as the machine has cores;
+//   the longest call of a window thread that asks for its searches, polls
+//   for them and takes them as the Find window does while the worker
+//   indexes, with --load beside as many busy threads as the machine has
+//   cores, and the time from a keystroke to its results meanwhile;
 //   the database's size against the catalogs'.
 // Each target's name in its TARGET line holds the number of catalogs.
 //
@@ -31,11 +33,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -246,6 +250,120 @@ std::string catalogName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "GEN%05d.CAT", i);
     return name;
+}
+
+// A window thread that does what the Find window does while the worker
+// indexes from nothing: a key typed every kKeyMs asks for the results of the
+// query so far apart from it; a poll every kResultsPollMs takes them once
+// in, and asks for their count when it comes apart; the window's own poll
+// reads the status and searches again as what is indexed grows. Each call
+// of the thread is timed: the longest is the stall the user would see.
+void windowThreadWhileIndexing(const std::string& corpus, const std::string& fresh, bool load) {
+    // As the Find window: TFindWnd::resultsPollMs, pollMs and its refill while indexing.
+    constexpr int kResultsPollMs = 10, kStatusPollMs = 150, kRefillWhileIndexingMs = 1000;
+    // A quick typist, then a pause before the next query.
+    constexpr int kKeyMs = 120, kPauseMs = 600;
+    const char* const typed[] = {"utility editor", "fast modem d", "compact t", "co"};
+
+    fs::remove_all(fresh);
+    search::Concordance index(fresh);
+    std::optional<BusyThreads> busy;
+    if (load) {
+        busy.emplace();
+        std::printf("beside %zu busy threads:\n", busy->count());
+    }
+    index.updateInBackground(corpus);
+    const auto start = Clock::now();
+    auto now = [&] { return msSince(start); };
+    // Every call: how long, the catalogs indexed when it began, which one,
+    // and how much of it was the thread's own processor time (the rest it
+    // waited for a lock or the processor).
+    struct Call {
+        double ms;
+        int done;
+        const char* what;
+        double cpuMs;
+        bool operator<(const Call& o) const { return ms < o.ms; }
+    };
+    std::vector<Call> calls;
+    auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
+    int done = 0, lastDone = 0;
+    auto timed = [&](const char* what, auto call) {
+        const auto t = Clock::now();
+        const double cpu = threadMs();
+        auto result = call();
+        calls.push_back({msSince(t), done, what, threadMs() - cpu});
+        return result;
+    };
+    std::vector<double> keyToResults;
+    long superseded = 0, searches = 0;
+    std::uint64_t awaited = 0;
+    double askedAt = 0;
+    bool fromKey = false;
+    std::string query;
+    std::size_t phrase = 0, letters = 0;
+    double nextKey = 0, nextStatus = 0, lastRefill = 0;
+    auto ask = [&](bool key) {
+        if (awaited != 0 && fromKey) ++superseded;
+        awaited = timed("ask", [&] { return index.firstResultsInBackground(query, search::Order::Relevance, false, 500); });
+        askedAt = now();
+        lastRefill = askedAt;
+        fromKey = key;
+        ++searches;
+    };
+    while (index.indexing()) {
+        const double t = now();
+        if (t >= nextKey) {
+            const std::string text = typed[phrase % std::size(typed)];
+            query = text.substr(0, ++letters);
+            nextKey = t + kKeyMs;
+            if (letters == text.size()) {
+                ++phrase;
+                letters = 0;
+                nextKey += kPauseMs;
+            }
+            ask(true);
+        }
+        if (t >= nextStatus) {
+            const search::Status status = timed("status", [&] { return index.status(); });
+            nextStatus = t + kStatusPollMs;
+            done = status.done;
+            if (awaited == 0 && done != lastDone && t - lastRefill >= kRefillWhileIndexingMs) {
+                lastDone = done;
+                ask(false);
+            }
+        }
+        if (awaited != 0) {
+            const std::optional<search::Results> found = timed("take", [&] { return index.finishedResults(awaited); });
+            if (found) {
+                if (fromKey) keyToResults.push_back(now() - askedAt);
+                awaited = 0;
+                // The window counts apart only once the pass is over (FindStatus::showing).
+                if (!found->counted && !index.status().indexing)
+                    timed("count", [&] { return index.countInBackground(query); });
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kResultsPollMs));
+    }
+    std::printf("%-58s %10.1f s (%ld searches asked meanwhile, %zu calls)\n", "index from nothing on the worker",
+                now() / 1000, searches, calls.size());
+    std::vector<double> each;
+    for (const Call& c : calls) each.push_back(c.ms);
+    std::sort(calls.rbegin(), calls.rend());
+    std::printf("longest calls of the window thread (which, catalogs indexed, its processor time):\n ");
+    for (std::size_t i = 0; i < calls.size() && i < 6; ++i)
+        std::printf(" %.2f ms (%s, %d, %.2f ms)", calls[i].ms, calls[i].what, calls[i].done, calls[i].cpuMs);
+    std::printf("\n%-58s %10.2f ms p50, %.2f ms p95\n", "  one call", percentile(each, 0.5), percentile(each, 0.95));
+    std::printf("%-58s %10.1f ms p50, %.1f ms p95 (%zu keys; %ld superseded by the next)\n",
+                "  keystroke to results while indexing", percentile(keyToResults, 0.5),
+                percentile(keyToResults, 0.95), keyToResults.size(), superseded);
+    verdict(load ? "longest stall of the window thread while indexing, loaded"
+                 : "longest stall of the window thread while indexing",
+            calls.empty() ? 0.0 : calls.front().ms, 50, "ms");
 }
 
 }  // namespace
@@ -465,58 +583,7 @@ int main(int argc, char** argv) {
 
     if (!stallOnly) printDatabaseSize(cache, bytes);
 
-    // A window thread that searches and reads the status every few
-    // milliseconds while the worker indexes from nothing; the count of each
-    // search goes on on the index's thread, interrupted by the next.
-    if (stall) {
-        const std::string fresh = scratch + "/stall-cache";
-        fs::remove_all(fresh);
-        search::Concordance index(fresh);
-        std::optional<BusyThreads> busy;
-        if (load) {
-            busy.emplace();
-            std::printf("beside %zu busy threads:\n", busy->count());
-        }
-        index.updateInBackground(corpus);
-        double longest = 0;
-        long calls = 0;
-        start = Clock::now();
-        // The longest waits, each with the catalogs indexed when it began.
-        std::vector<std::pair<double, int>> waits;
-        std::vector<double> all;
-        // The window thread's own processor time of each wait: what is left
-        // of it is time it waited for a lock or the processor.
-        std::vector<double> cpu;
-        auto threadMs = [] {
-            timespec ts{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-            return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-        };
-        while (index.indexing()) {
-            const auto t = Clock::now();
-            const double cpuBefore = threadMs();
-            const int done = index.status().done;
-            if (!index.firstResults("utility editor", search::Order::Relevance, false, 500).counted)
-                index.countInBackground("utility editor");
-            cpu.push_back(threadMs() - cpuBefore);
-            all.push_back(msSince(t));
-            waits.emplace_back(all.back(), done);
-            longest = std::max(longest, all.back());
-            ++calls;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        std::printf("%-58s %10.1f s (%ld searches meanwhile)\n", "index from nothing on the worker", msSince(start) / 1000, calls);
-        std::sort(waits.rbegin(), waits.rend());
-        std::printf("longest waits (catalogs indexed):");
-        for (std::size_t i = 0; i < waits.size() && i < 6; ++i) std::printf(" %.1f ms (%d)", waits[i].first, waits[i].second);
-        std::printf("\n%-58s %10.1f ms p50, %.1f ms p95\n", "  a search while indexing", percentile(all, 0.5),
-                    percentile(all, 0.95));
-        std::printf("%-58s %10.1f ms p50, %.1f ms p95, %.1f ms max\n", "  its processor time", percentile(cpu, 0.5),
-                    percentile(cpu, 0.95), cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end()));
-        verdict(load ? "longest stall of the window thread while indexing, loaded"
-                     : "longest stall of the window thread while indexing",
-                longest, 50, "ms");
-    }
+    if (stall) windowThreadWhileIndexing(corpus, scratch + "/stall-cache", load);
 
     // The corpus and a kept cache stay when they were asked for; everything
     // else goes.

@@ -16,7 +16,7 @@ const KeyPair kKeys[] = {
     {Qt::Key_PageUp, VK_PRIOR, ""}, {Qt::Key_PageDown, VK_NEXT, ""}, {Qt::Key_End, VK_END, ""},
     {Qt::Key_Home, VK_HOME, ""}, {Qt::Key_Left, VK_LEFT, ""}, {Qt::Key_Up, VK_UP, ""},
     {Qt::Key_Right, VK_RIGHT, ""}, {Qt::Key_Down, VK_DOWN, ""}, {Qt::Key_Insert, 0x2D, ""},
-    {Qt::Key_Delete, 0x2E, ""},
+    {Qt::Key_Delete, 0x2E, ""}, {Qt::Key_Menu, VK_APPS, ""},
 };
 
 }  // namespace

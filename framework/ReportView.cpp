@@ -1,9 +1,12 @@
 #include "ReportView.h"
 #include <algorithm>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -226,6 +229,62 @@ int ReportView::sortColumnShown(bool* descending) const {
     if (!header()->isSortIndicatorShown()) return -1;
     if (descending) *descending = header()->sortIndicatorOrder() == Qt::DescendingOrder;
     return header()->sortIndicatorSection();
+}
+
+void ReportView::setSortable(bool sortable) {
+    sortable_ = sortable;
+    header()->setSectionsClickable(sortable);
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!sortable_ || !(menuKey || shiftF10)) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    // Under the caret's row, or at the top of the list without one.
+    const QRect row = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
+    const QPoint at = row.isValid() ? QPoint(row.left() + 8, row.bottom()) : QPoint(8, 8);
+    offerOrders(viewport()->mapToGlobal(at));
+    event->accept();
+}
+
+void ReportView::contextMenuEvent(QContextMenuEvent* event) {
+    // The keyboard's request came as a key press, above.
+    if (!sortable_ || event->reason() == QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    offerOrders(event->globalPos());
+    event->accept();
+}
+
+void ReportView::offerOrders(const QPoint& where) {
+    if (model_->columnCount() == 0) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setTitle(QStringLiteral("Sort"));
+    bool descending = false;
+    const int shown = sortColumnShown(&descending);
+    QString taken;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        QString title = model_->headerData(c, Qt::Horizontal).toString();
+        // Each item's access key is the first letter of its heading that no
+        // item before it has.
+        for (int i = 0; i < title.size(); ++i) {
+            const QChar letter = title[i].toLower();
+            if (!letter.isLetterOrNumber() || taken.contains(letter)) continue;
+            taken += letter;
+            title.insert(i, QLatin1Char('&'));
+            break;
+        }
+        QAction* order = menu->addAction(QStringLiteral("Sort by ") + title);
+        order->setCheckable(true);
+        order->setChecked(c == shown);
+        QObject::connect(order, &QAction::triggered, this, [this, c] { Q_EMIT header()->sectionClicked(c); });
+    }
+    menu->popup(where);
 }
 
 void ReportView::focusInEvent(QFocusEvent* event) {

@@ -40,11 +40,19 @@ public:
     void selectRow(int row);   // -1 clears
     void showSortColumn(int column, bool descending);   // -1: none
     int sortColumnShown(bool* descending) const;
+    // Off: the headings are no buttons and no order is offered.
+    void setSortable(bool sortable);
+    bool sortable() const { return sortable_; }
 
 protected:
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // The Menu key, Shift+F10 and a right click offer the columns' orders,
+    // which the keyboard reaches no other way; one chosen is reported as a
+    // click on its heading.
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The caret's row shows its focus rectangle however the focus came; with
     // the focus and no current row, on the first row, which the first arrow
     // key picks.
@@ -54,7 +62,9 @@ protected:
 private:
     int headingWidth(int column) const;
     void keepHeadingsWhole();
+    void offerOrders(const QPoint& where);
 
     QStandardItemModel* model_;
     ReportCells* cells_;
+    bool sortable_ = true;
 };

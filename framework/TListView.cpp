@@ -26,6 +26,7 @@ bool buildReport(ElementState& state, TWindowsObject& object, bool) {
     const TWindowAttr& attr = list.Attr;
     auto* view = new ReportView(parentWidgetOf(object.Parent));
     if (!(attr.Style & WS_BORDER)) view->setFrameShape(QFrame::NoFrame);
+    view->setSortable(!(attr.Style & LVS_NOSORTHEADER));
     view->setColumns(TListViewAccess::titles(list), TListViewAccess::widths(list), TListViewAccess::looks(list));
     const std::vector<std::string>& tips = TListViewAccess::toolTips(list);
     for (std::size_t c = 0; c < tips.size(); ++c)

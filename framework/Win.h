@@ -65,6 +65,8 @@ constexpr WPARAM VK_DOWN = 0x28;
 constexpr WPARAM VK_F1 = 0x70;
 constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F6 = 0x75;
+constexpr WPARAM VK_F10 = 0x79;
+constexpr WPARAM VK_APPS = 0x5D;   // the Menu key
 
 // Accelerator flags: the key is a virtual-key code, with these modifiers held.
 constexpr unsigned FVIRTKEY = 0x01;
@@ -101,6 +103,8 @@ constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// A report list whose headings are no buttons: the program keeps one order.
+constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 
 // Edit and static styles
 constexpr DWORD ES_MULTILINE = 0x0004;

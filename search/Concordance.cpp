@@ -1,7 +1,8 @@
 // The concordance's face: the rooms below put together. Where it lives
 // (Store), where it stands (StatusBoard), its passes (Writer) on the
-// background thread (Worker), its searches (Lookup) and their counts apart
-// (MatchCounter), and the user's own files (OwnWalk, OwnFiles).
+// background thread (Worker), its searches (Lookup), also on a thread of
+// their own (ResultsThread), their counts apart (MatchCounter), and the
+// user's own files (OwnWalk, OwnFiles).
 #include "search/Concordance.h"
 
 #include "search/HitStream.h"
@@ -10,6 +11,7 @@
 #include "search/OwnFiles.h"
 #include "search/OwnWalk.h"
 #include "search/Query.h"
+#include "search/ResultsThread.h"
 #include "search/Rows.h"
 #include "search/Schema.h"
 #include "search/StatusBoard.h"
@@ -30,6 +32,9 @@ struct Concordance::Impl {
     std::atomic<bool> cancel{false};
     Writer writer{store, board, cancel};
     MatchCounter counter{store};
+    ResultsThread searcher{store, [this](const std::string& query, Order order, bool reverse, long limit) {
+                               return find(query, order, reverse, limit, false);
+                           }};
     OwnWalk ownWalk{store, board, cancel};
     Worker worker{board, cancel, [this](const std::string& directory) {
                       writer.pass(directory, true);
@@ -61,6 +66,7 @@ Concordance::Concordance(std::string cacheDir, const std::string& directory)
 }
 
 Concordance::~Concordance() {
+    impl_->searcher.stop();
     impl_->counter.stop();
     impl_->worker.stop();
     impl_->store.close();
@@ -229,6 +235,17 @@ Streamed Concordance::each(const std::string& query, Order order, bool reverse, 
     }
     return streamed;
 }
+
+std::uint64_t Concordance::firstResultsInBackground(const std::string& query, Order order, bool reverse,
+                                                    long limit) {
+    return impl_->searcher.ask(query, order, reverse, limit);
+}
+
+std::optional<Results> Concordance::finishedResults(std::uint64_t ticket) const {
+    return impl_->searcher.finished(ticket);
+}
+
+void Concordance::cancelResults() { impl_->searcher.cancel(); }
 
 std::uint64_t Concordance::countInBackground(const std::string& query) { return impl_->counter.ask(query); }
 

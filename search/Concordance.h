@@ -157,6 +157,18 @@ public:
     Results firstResults(const std::string& query, Order order = Order::Relevance, bool reverse = false,
                          long limit = 500) const;
 
+    // The results of firstResults() on a thread of the concordance with a
+    // read connection of its own, so the caller goes on (a window that
+    // searches while a pass writes); a search still running for an earlier
+    // call is interrupted. The ticket names this search.
+    std::uint64_t firstResultsInBackground(const std::string& query, Order order = Order::Relevance,
+                                           bool reverse = false, long limit = 500);
+    // The results of that ticket once they are in; nothing while the search
+    // runs, nor once a later call or cancelResults() superseded it.
+    std::optional<Results> finishedResults(std::uint64_t ticket) const;
+    // Interrupts the running search, if any; no ticket finishes after it.
+    void cancelResults();
+
     // Counts every match of query on a thread of the concordance with a read
     // connection of its own, so the caller goes on; a count still running
     // for an earlier call is interrupted. The ticket names this count.

@@ -130,6 +130,15 @@ void TFindWnd::indexCatalogs() {
 }
 
 void TFindWnd::WMTimer(RTMessage msg) {
+    if (msg.WParam == resultsTimer) {
+        std::optional<search::Results> found = concordance_.finishedResults(resultsAwaited_);
+        if (!found) return;
+        KillTimer(HWindow, resultsTimer);
+        resultsAwaited_ = 0;
+        show(std::move(*found));
+        showStatus();
+        return;
+    }
     if (msg.WParam == countTimer) {
         if (!status_.poll()) return;
         KillTimer(HWindow, countTimer);
@@ -141,9 +150,11 @@ void TFindWnd::WMTimer(RTMessage msg) {
     if (!now.indexing) {
         KillTimer(HWindow, pollTimer);
         refill();
-    } else if (now.done != lastDone_ && GetTickCount() - lastRefill_ >= kRefillWhileIndexingMs) {
+    } else if (resultsAwaited_ == 0 && now.done != lastDone_ &&
+               GetTickCount() - lastRefill_ >= kRefillWhileIndexingMs) {
         // What is indexed so far is found already; a query over a large
-        // index takes a while, so the typing keeps most of the time.
+        // index takes a while, so the typing keeps most of the concordance's
+        // time, and a search the typing asked for is never interrupted.
         lastDone_ = now.done;
         refill();
     }
@@ -179,8 +190,25 @@ void TFindWnd::ResultsNotify(RTMessage msg) {
 void TFindWnd::WMOpenResult(RTMessage) { openResult(results->GetSelIndex()); }
 
 void TFindWnd::refill() {
+    if (!concordance_.indexing()) return refillNow();
+    // A search of a large index beside a pass costs tens of milliseconds,
+    // on a busy machine more: the typing would stall.
+    resultsAwaited_ = concordance_.firstResultsInBackground(query->GetText(), order_, reverse_, resultLimit);
+    lastRefill_ = GetTickCount();
+    if (!SetTimer(HWindow, resultsTimer, resultsPollMs)) refillNow();   // without polls none would be seen
+}
+
+void TFindWnd::refillNow() {
+    dropAwaitedResults();
     show(concordance_.firstResults(query->GetText(), order_, reverse_, resultLimit));
     lastRefill_ = GetTickCount();
+}
+
+void TFindWnd::dropAwaitedResults() {
+    if (resultsAwaited_ == 0) return;
+    KillTimer(HWindow, resultsTimer);
+    concordance_.cancelResults();
+    resultsAwaited_ = 0;
 }
 
 void TFindWnd::show(search::Results found) {
@@ -218,7 +246,8 @@ void TFindWnd::openResult(int row) {
     if (row < 0 || row >= int(hits_.size())) return;
     const search::Hit hit = hits_[std::size_t(row)];   // a refill replaces the results
     const std::string note = openHit(hit, concordance_, catalogs_, [&](bool confirmed) {
-        refill();
+        // The result is looked for among the new ones here and now.
+        refillNow();
         const auto again = std::find_if(hits_.begin(), hits_.end(), [&](const search::Hit& h) { return sameEntry(h, hit); });
         if (!confirmed || again == hits_.end()) return false;
         results->SetSelIndex(int(again - hits_.begin()));

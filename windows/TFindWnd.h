@@ -18,7 +18,10 @@ class TIdxWindow;
 // the window polls it meanwhile and never waits for it. The list is filled
 // with the first results at once; when counting every match takes a pass of
 // its own, the concordance counts on its thread and the window polls for the
-// figure, which the next query makes obsolete.
+// figure, which the next query makes obsolete. While the concordance is
+// written a search of a large index takes long: the results themselves come
+// from the concordance's thread then, polled for as the count is, and a
+// result of an older query is never shown.
 class TFindWnd : public TBWindow {
 public:
     static constexpr int queryId = 8030;
@@ -32,6 +35,8 @@ public:
     static constexpr UINT pollMs = 150;
     static constexpr UINT countTimer = 2;
     static constexpr UINT countPollMs = 25;
+    static constexpr UINT resultsTimer = 3;
+    static constexpr UINT resultsPollMs = 10;
     static constexpr long resultLimit = 500;
     // The results list to its window, on Enter: open the selected result.
     static constexpr UINT WM_OPENRESULT = WM_USER + 110;
@@ -69,6 +74,8 @@ public:
     const std::vector<search::Hit>& hits() const { return hits_; }
     // The count the status line waits for (0: none).
     std::uint64_t countAwaited() const { return status_.awaited(); }
+    // The results the list waits for (0: none).
+    std::uint64_t resultsAwaited() const { return resultsAwaited_; }
     std::string statusText() const { return status->GetText(); }
 
     TFindQuery* query;
@@ -77,7 +84,11 @@ public:
 
 private:
     void follow();
+    // The list searched anew: apart from the window's thread while the
+    // concordance is written, else at once.
     void refill();
+    void refillNow();
+    void dropAwaitedResults();
     void show(search::Results found);
     void showStatus();
 
@@ -90,5 +101,6 @@ private:
     bool reverse_ = false;
     int lastDone_ = -1;
     DWORD lastRefill_ = 0;
+    std::uint64_t resultsAwaited_ = 0;
     std::string note_;   // what the last attempt to open a result met, until the next query
 };

@@ -3,6 +3,8 @@
 
 TYourFilesList::TYourFilesList(TWindowsObject* parent, int id, int x, int y, int w, int h)
     : TListView(parent, id, x, y, w, h) {
+    // Its rows keep the order of the files.
+    Attr.Style |= LVS_NOSORTHEADER;
     Respond(WM_KEYDOWN, &TYourFilesList::WMKeyDown);
 }
 

@@ -1,5 +1,6 @@
 #include "framework/testing/MenuSeams.h"
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,6 +86,26 @@ bool chooseChildWindow(HWND frame, HWND child) {
     if (!action) return false;
     action->trigger();
     return true;
+}
+
+std::vector<MenuItemView> popupMenu() {
+    std::vector<MenuItemView> items;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return items;
+    for (QAction* a : menu->actions()) items.push_back(viewOf(a));
+    return items;
+}
+
+bool choosePopupItem(const std::string& label) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return false;
+    for (QAction* a : menu->actions()) {
+        if (viewOf(a).label != label || !a->isEnabled()) continue;
+        menu->close();
+        a->trigger();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace seams

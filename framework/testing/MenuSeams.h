@@ -25,4 +25,9 @@ MenuBarView menuBar(HWND frame);
 bool chooseMenuItem(HWND frame, int commandId);   // false when no such item or the bar is disabled
 bool chooseChildWindow(HWND frame, HWND child);
 
+// The pop-up menu open now (a list's offer of orders) as the user sees it:
+// empty when none is open. Choosing an item by its label closes it.
+std::vector<MenuItemView> popupMenu();
+bool choosePopupItem(const std::string& label);
+
 }  // namespace seams

@@ -223,6 +223,12 @@ TEST_F(CommandLine, ErrorsOfTheIndexExitTwo) {
          "M29.CAT"},
         {"a disk that is full, building anew", fillDisk, {"--reindex", "--catdir", cats}, 2,
          "kept in memory for this run", "32 catalogs"},
+        {"a folder of the user's files that cannot be read", [] {},
+         {"--find", "have:no zmodem", "--catdir", cats, "--files", cats + "gone"},
+         2, "morlevix: cannot read the folder " + cats + "gone", "ZMODEM.ARC"},
+        {"a folder of the user's files that cannot be read, asked which", [] {},
+         {"--which", "ZMODEM.ARC", "--catdir", cats, "--files", cats + "gone"},
+         2, "morlevix: cannot read the folder " + cats + "gone", "ZMODEM.ARC"},
         {"nothing wrong", [] {}, {"--find", "zmodem", "--catdir", cats}, 0, "", "ZMODEM.ARC"},
     };
     for (const auto& c : cases) {

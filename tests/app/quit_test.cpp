@@ -1,7 +1,9 @@
 // Exit Program while the concordance is still at work, its worker indexing
-// the catalogs or a thread counting every match: the frame's teardown stops
+// the catalogs, a thread counting every match or one searching the Find
+// window's results beside the pass: the frame's teardown stops
 // that work before the concordance goes, and what it stored stays whole for
 // the next start, with the settings as they were.
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "framework/testing/ControlSeams.h"
 #include "framework/testing/MenuSeams.h"
 #include "search/Concordance.h"
+#include "search/TurnLock.h"
 #include "tests/common/CatalogText.h"
 #include "windows/TFindWnd.h"
 
@@ -35,6 +38,10 @@ std::string diskCatalog(int number) {
 struct QuitCase {
     const char* name;
     bool indexed;   // the concordance is up to date before the Find window's query
+    // A catalog changed since, and another viewer's pass holds the folder:
+    // the start's pass waits for it, and the Find window's query is searched
+    // apart from the window meanwhile.
+    bool searching = false;
 };
 void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
 
@@ -46,10 +53,16 @@ TEST_P(QuitWhileAtWork, StopsItAndLeavesEveryCatalogInTheConcordanceWhole) {
     const std::string directory = folder.string() + "/";
     const std::string settings = readSettings();
 
+    std::optional<search::TurnLock> other;
     if (GetParam().indexed) {
         // A start before this one left the concordance up to date.
         search::Concordance earlier({}, directory);
         earlier.update(directory);
+        if (GetParam().searching) {
+            other.emplace(earlier.databasePath() + ".lock");
+            ASSERT_TRUE(other->tryTake(search::TurnLock::Turn::Pass));
+            writeFile(folder / "D0.CAT", diskCatalog(kCatalogs));
+        }
     }
 
     probe::Script script;
@@ -59,7 +72,11 @@ TEST_P(QuitWhileAtWork, StopsItAndLeavesEveryCatalogInTheConcordanceWhole) {
         seams::runPending();
         TFindWnd* find = frame.findWindow();
         ASSERT_NE(find, nullptr);
-        if (GetParam().indexed) {
+        if (GetParam().searching) {
+            ASSERT_TRUE(frame.concordance()->indexing());
+            seams::typeText(find->query->HWindow, "disk");
+            ASSERT_NE(find->resultsAwaited(), 0u);
+        } else if (GetParam().indexed) {
             frame.concordance()->waitForUpdate();
             // More matches than the first results: their count runs on a thread.
             seams::typeText(find->query->HWindow, "disk");
@@ -71,6 +88,7 @@ TEST_P(QuitWhileAtWork, StopsItAndLeavesEveryCatalogInTheConcordanceWhole) {
         closed = !IsWindow(frameWindow) && !IsWindow(findWindow);
     };
     EXPECT_EQ(runProgram(script), 0);
+    other.reset();
     EXPECT_TRUE(closed);
     EXPECT_EQ(readSettings(), settings);
     // Every connection was closed: a database left open keeps its log and
@@ -96,7 +114,8 @@ TEST_P(QuitWhileAtWork, StopsItAndLeavesEveryCatalogInTheConcordanceWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QuitWhileAtWork,
-                         ::testing::Values(QuitCase{"WhileIndexing", false}, QuitCase{"WhileCounting", true}),
+                         ::testing::Values(QuitCase{"WhileIndexing", false}, QuitCase{"WhileCounting", true},
+                                           QuitCase{"WhileSearchingBesideAPass", true, true}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -112,9 +112,10 @@ TEST_F(Which, ErrorsEndInTwoWithAMessage) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
     }
-    // An unreadable folder is named, and the rest answered.
+    // An unreadable folder is named, and the rest answered; as grep, the
+    // status says that something could not be read.
     const Run r = run({"--which", "GIFVU32.ZIP", "--catdir", cats, "--files", mine + "/missing", "--files", mine});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "morlevix: cannot read the folder " + mine + "/missing\n");
     EXPECT_EQ(r.out.substr(0, mine.size()), mine);
 }

@@ -11,6 +11,8 @@
 #include "framework/TListView.h"
 #include "framework/TStatic.h"
 #include "framework/testing/ControlSeams.h"
+#include "framework/testing/InputSeams.h"
+#include "framework/testing/MenuSeams.h"
 
 namespace {
 
@@ -20,10 +22,12 @@ using namespace layertest;
 // every notification its controls send.
 class ControlsWindow : public Window {
 public:
-    ControlsWindow(Journal& journal, TWindowsObject* parent) : Window(journal, "window", parent, "Controls") {
+    ControlsWindow(Journal& journal, TWindowsObject* parent, DWORD reportStyle = 0)
+        : Window(journal, "window", parent, "Controls") {
         edit = new TEdit(this, 8020, "start", 10, 10, 200, 24);
         label = new TStatic(this, 8021, "caf\xe9", 10, 40, 200, 20);
         report = new TListView(this, 8022, 10, 70, 400, 200);
+        report->Attr.Style |= reportStyle;
         report->AddColumn("Title", 150);
         report->AddColumn("Size", 0);
         Respond(ID_FIRST + 8020, &ControlsWindow::noteEdit);
@@ -44,9 +48,9 @@ private:
 
 class Controls : public Layer {
 protected:
-    ControlsWindow* makeWindow() {
+    ControlsWindow* makeWindow(DWORD reportStyle = 0) {
         Frame* frame = makeFrame();
-        auto* window = make<ControlsWindow>(journal, frame);
+        auto* window = make<ControlsWindow>(journal, frame, reportStyle);
         EXPECT_NE(window, nullptr);
         seams::runPending();
         return window;
@@ -135,6 +139,58 @@ TEST_F(Controls, AReportListReportsHeaderClicksAndDoubleClicksAndSortsNothingIts
     EXPECT_TRUE(descending);
     r.ShowSortColumn(-1, false);
     EXPECT_EQ(seams::sortColumnShown(r.HWindow), -1);
+}
+
+// The keyboard reaches each column's order as a click on its heading does:
+// the Menu key or Shift+F10 offers them, the order shown checked.
+TEST_F(Controls, TheKeyboardOffersTheOrdersOfAReportListsColumns) {
+    ControlsWindow* w = makeWindow();
+    ASSERT_NE(w, nullptr);
+    TListView& r = *w->report;
+    r.SetRows({{"b", "1"}, {"a", "2"}});
+    SetFocus(r.HWindow);
+    struct Case { WPARAM key; unsigned modifiers; int shown; const char* chosen; int reported; };
+    const Case cases[] = {
+        {VK_APPS, 0, -1, "Sort by &Size", 1},
+        {VK_F10, FSHIFT, 1, "Sort by &Title", 0},
+        {VK_F10, FSHIFT, 0, "Sort by &Title", 0},   // again: the program reverses it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        r.ShowSortColumn(c.shown, false);
+        w->reports.clear();
+        seams::pressKey(r.HWindow, c.key, c.modifiers);
+        const std::vector<seams::MenuItemView> offered = seams::popupMenu();
+        ASSERT_EQ(offered.size(), 2u);
+        EXPECT_EQ(offered[0].label, "Sort by &Title");
+        EXPECT_EQ(offered[1].label, "Sort by &Size");
+        EXPECT_EQ(offered[0].checked, c.shown == 0);
+        EXPECT_EQ(offered[1].checked, c.shown == 1);
+        EXPECT_TRUE(seams::choosePopupItem(c.chosen));
+        seams::runPending();
+        EXPECT_TRUE(seams::popupMenu().empty());
+        const std::vector<std::pair<WORD, int>> seen = {{LVN_COLUMNCLICK, c.reported}};
+        EXPECT_EQ(w->reports, seen);
+    }
+    // F10 alone and other keys are the list's own.
+    w->reports.clear();
+    seams::pressKey(r.HWindow, VK_F10);
+    seams::pressKey(r.HWindow, VK_DOWN);
+    EXPECT_TRUE(seams::popupMenu().empty());
+    EXPECT_TRUE(w->reports.empty());
+}
+
+// A list whose order is its own offers none: no heading is a button.
+TEST_F(Controls, AReportListWithoutSortHeadingsOffersNoOrder) {
+    ControlsWindow* w = makeWindow(LVS_NOSORTHEADER);
+    ASSERT_NE(w, nullptr);
+    TListView& r = *w->report;
+    r.SetRows({{"a", "1"}});
+    SetFocus(r.HWindow);
+    seams::clickColumnHeader(r.HWindow, 1);
+    seams::pressKey(r.HWindow, VK_APPS);
+    EXPECT_TRUE(seams::popupMenu().empty());
+    EXPECT_TRUE(w->reports.empty());
 }
 
 TEST_F(Controls, AColumnTooNarrowForItsTitleWidensSoTheTitleAndItsOrderMarkShowWhole) {

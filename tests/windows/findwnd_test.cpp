@@ -10,7 +10,9 @@
 #include "WindowsHarness.h"
 #include "framework/testing/AccessibilitySeams.h"
 #include "framework/testing/ControlSeams.h"
+#include "framework/testing/MenuSeams.h"
 #include "search/Concordance.h"
+#include "search/TurnLock.h"
 #include "windows/TFindWnd.h"
 
 namespace {
@@ -78,9 +80,50 @@ protected:
         return files;
     }
 
+    // Another viewer's pass holds the folder's turn while a new catalog
+    // waits to be written: the window's pass waits for it, the concordance
+    // indexing all the while, until the lock goes.
+    std::unique_ptr<search::TurnLock> passHeldByAnotherViewer(const std::string& catalog, const std::string& text) {
+        auto other = std::make_unique<search::TurnLock>(concordance->databasePath() + ".lock");
+        EXPECT_TRUE(other->tryTake(search::TurnLock::Turn::Pass));
+        write(catalog, text);
+        find->indexCatalogs();
+        for (int i = 0; i < 30000 && !concordance->status().waiting; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(concordance->status().waiting);
+        SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+        return other;
+    }
+
+    void writeUtilitiesAndGames() {
+        write("UTIL.CAT", catalogText("Utilities", {entryOf("Zip fixer", "ZIPFIX.ZIP", "Repairs archives."),
+                                                    entryOf("Mouse driver", "MOUSE.ZIP", "For serial mice.")}));
+        write("GAMES.CAT", catalogText("Games", {entryOf("Archive of games", "GAMES.ZIP", "Many games."),
+                                                 entryOf("Chess", "CHESS.ZIP", "A board game.")}));
+    }
+
+    // The query replaced by keys typed without serving the queue: no tick
+    // of the window's timer comes between.
+    void typeAnew(const std::string& text) {
+        SetFocus(find->query->HWindow);
+        find->query->SetText("");
+        seams::typeText(find->query->HWindow, text);
+    }
+
+    // The awaited results, done on the concordance's thread; the tick of
+    // the window's timer that takes them is the test's to send.
+    void resultsDone(std::uint64_t ticket) {
+        ASSERT_NE(ticket, 0u);
+        for (int i = 0; i < 30000 && !concordance->finishedResults(ticket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(concordance->finishedResults(ticket));
+    }
+
     std::unique_ptr<search::Concordance> concordance;
     TFindWnd* find = nullptr;
 };
+
+const char* const kWaitingLine = "Waiting for another viewer's pass over this folder\u2026";
 
 TEST_F(FindWndTest, ResultsFollowTheTypingAndTheStatusLineCountsThem) {
     write("UTIL.CAT", catalogText("Utilities", {entryOf("Zip fixer", "ZIPFIX.ZIP", "Repairs archives."),
@@ -223,6 +266,41 @@ TEST_F(FindWndTest, AHeaderClickOrdersByItsColumnAndASecondClickReversesIt) {
     // A new query keeps the order chosen.
     replaceQuery("tool");
     EXPECT_EQ(column(2), (std::vector<std::string>{"Beta catalog", "Alpha catalog", "Alpha catalog"}));
+}
+
+// The keyboard reaches the same orders: the Menu key or Shift+F10 in the
+// results offers each column's, and the order shown is checked.
+TEST_F(FindWndTest, TheResultsAreOrderedFromTheKeyboardAsByTheirHeadings) {
+    write("A.CAT", catalogText("Alpha catalog", {entryOf("Beta tool", "BB.ZIP", "common"),
+                                                 entryOf("Alpha tool", "CC.ZIP", "common")}));
+    write("B.CAT", catalogText("Beta catalog", {entryOf("Gamma tool", "AA.ZIP", "common")}));
+    start();
+    openFind();
+    type("common");
+    ASSERT_EQ(find->results->GetCount(), 3);
+    seams::pressKey(find->query->HWindow, VK_DOWN);
+    seams::pressKey(find->results->HWindow, VK_APPS);
+    std::vector<std::string> labels;
+    for (const seams::MenuItemView& item : seams::popupMenu()) {
+        labels.push_back(item.label);
+        EXPECT_FALSE(item.checked) << item.label;   // the best matches first: no column's order
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Sort by &Title", "Sort by &File", "Sort by &Catalog", "Sort by &Date",
+                                                "Sort by D&ownloads", "Sort by &Size", "Sort by &Yours"}));
+    ASSERT_TRUE(seams::choosePopupItem("Sort by &File"));
+    seams::runPending();
+    EXPECT_EQ(column(1), (std::vector<std::string>{"AA.ZIP", "BB.ZIP", "CC.ZIP"}));
+
+    seams::pressKey(find->results->HWindow, VK_F10, FSHIFT);
+    const std::vector<seams::MenuItemView> again = seams::popupMenu();
+    ASSERT_EQ(again.size(), 7u);
+    EXPECT_TRUE(again[1].checked);
+    ASSERT_TRUE(seams::choosePopupItem("Sort by &File"));
+    seams::runPending();
+    EXPECT_EQ(column(1), (std::vector<std::string>{"CC.ZIP", "BB.ZIP", "AA.ZIP"}));
+    bool descending = false;
+    EXPECT_EQ(seams::sortColumnShown(find->results->HWindow, &descending), 1);
+    EXPECT_TRUE(descending);
 }
 
 TEST_F(FindWndTest, AResultOfACatalogChangedSinceItWasIndexedNeverOpensAWrongEntry) {
@@ -408,6 +486,96 @@ TEST_F(FindWndTest, TheStatusLineSaysItCountsUntilTheExactCountArrivesAndANewQue
     countArrives();
     EXPECT_EQ(find->statusText(), "4 000 matches in 4 catalogs (the first 500 shown)");
     EXPECT_EQ(column(0).front(), "Title 0");
+}
+
+// While a pass writes, the search runs on the concordance's thread and the
+// window only asks and takes: the list fills once the results are in, and
+// only ever with those of the query as it stands.
+TEST_F(FindWndTest, WhileIndexingTheListFillsOnceTheResultsAreInAndNeverWithThoseOfAnOlderQuery) {
+    writeUtilitiesAndGames();
+    seams::useTestClock(100000);
+    start();
+    openFind();
+    std::unique_ptr<search::TurnLock> other =
+        passHeldByAnotherViewer("PADS.CAT", catalogText("Pads", {entryOf("Mouse pad", "PAD.ZIP", "Soft.")}));
+    EXPECT_EQ(find->statusText(), kWaitingLine);
+
+    typeAnew("game");
+    const std::uint64_t games = find->resultsAwaited();
+    resultsDone(games);
+    EXPECT_EQ(find->results->GetCount(), 0);
+    EXPECT_EQ(find->statusText(), kWaitingLine);
+    // The results of "game" are in but not taken when the query changes: they never show.
+    typeAnew("mouse");
+    const std::uint64_t mice = find->resultsAwaited();
+    ASSERT_NE(mice, games);
+    EXPECT_FALSE(concordance->finishedResults(games));
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::resultsTimer);
+    EXPECT_NE(titles(), (std::set<std::string>{"Archive of games", "Chess"}));
+    // The refill of the window's poll, long after, leaves the typed search be.
+    seams::advanceTestClock(5000);
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::pollTimer);
+    EXPECT_EQ(find->resultsAwaited(), mice);
+    resultsDone(mice);
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::resultsTimer);
+    EXPECT_EQ(titles(), (std::set<std::string>{"Mouse driver"}));
+    EXPECT_EQ(find->resultsAwaited(), 0u);
+    EXPECT_EQ(find->statusText(), kWaitingLine);
+
+    // A column's order is asked for the same way.
+    seams::clickColumnHeader(find->results->HWindow, 0);
+    typeAnew("game");
+    resultsDone(find->resultsAwaited());
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::resultsTimer);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"Archive of games", "Chess"}));
+
+    // Without a timer to poll with, the results are searched at once.
+    typeAnew("");
+    seams::refuseTimers(5);
+    seams::typeText(find->query->HWindow, "mouse");
+    EXPECT_EQ(find->resultsAwaited(), 0u);
+    EXPECT_EQ(titles(), (std::set<std::string>{"Mouse driver"}));
+
+    // Results still awaited when the pass ends give way to those searched
+    // after it, counted as ever.
+    typeAnew("mouse");
+    ASSERT_NE(find->resultsAwaited(), 0u);
+    other.reset();
+    settle();
+    EXPECT_EQ(find->resultsAwaited(), 0u);
+    EXPECT_EQ(titles(), (std::set<std::string>{"Mouse driver", "Mouse pad"}));
+    EXPECT_EQ(find->statusText(), "2 matches in 2 catalogs");
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::resultsTimer);
+    EXPECT_EQ(titles(), (std::set<std::string>{"Mouse driver", "Mouse pad"}));
+    EXPECT_TRUE(boxes().empty());
+}
+
+// The concordance's thread never reaches into a window: a window closed
+// while its search runs leaves it whole, and the next window is served.
+TEST_F(FindWndTest, AWindowClosedWhileItsSearchRunsLeavesTheNextOneServed) {
+    writeUtilitiesAndGames();
+    start();
+    openFind();
+    std::unique_ptr<search::TurnLock> other =
+        passHeldByAnotherViewer("PADS.CAT", catalogText("Pads", {entryOf("Mouse pad", "PAD.ZIP", "Soft.")}));
+    typeAnew("game");
+    const std::uint64_t ticket = find->resultsAwaited();
+    ASSERT_NE(ticket, 0u);
+    DestroyWindow(find->HWindow);
+    seams::runPending();
+    resultsDone(ticket);
+    seams::runPending();
+
+    find = new TFindWnd(frame, *concordance, frame->index);
+    find->indexOnOpen = false;
+    ASSERT_NE(app->MakeWindow(find), nullptr);
+    typeAnew("mouse");
+    resultsDone(find->resultsAwaited());
+    SendMessage(find->HWindow, WM_TIMER, TFindWnd::resultsTimer);
+    EXPECT_EQ(titles(), (std::set<std::string>{"Mouse driver"}));
+    other.reset();
+    settle();
+    EXPECT_EQ(titles(), (std::set<std::string>{"Mouse driver", "Mouse pad"}));
 }
 
 // Each header the list of catalogs reads, and the title the search shows
