@@ -128,9 +128,9 @@ std::string eitherOf(const std::vector<Piece>& pieces, bool longOnes = true, boo
     std::vector<std::string> top, level;
     for (const Piece& p : pieces)
         if (p.longList ? longOnes : shortOnes) (p.longList ? top : level).push_back(p.text);
-    auto joined = [](const std::vector<std::string>& parts, std::size_t begin, std::size_t end) {
+    auto joined = [](const std::vector<std::string>& texts, std::size_t begin, std::size_t end) {
         std::string text;
-        for (std::size_t i = begin; i < end; ++i) text += (i == begin ? "" : " OR ") + parts[i];
+        for (std::size_t i = begin; i < end; ++i) text += (i == begin ? "" : " OR ") + texts[i];
         return text;
     };
     while (level.size() + top.size() > kFanout && level.size() > 1) {
