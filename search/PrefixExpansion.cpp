@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/QueryTokenizer.h"
+#include "search/Schema.h"
 #include "search/Statement.h"
 
 namespace search {
@@ -26,8 +27,6 @@ constexpr long kMaxPrefixWords = 40;
 // hundred thousand words and more of five million entries, some tens of ms;
 // the prefix as it is takes more than a second. Without a long list the
 // prefix merges little and is asked for as it is.
-// A word's list is long from this many entries on.
-constexpr long long kLongListDocs = 1000;
 
 // A piece of the OR a prefix is read as; longList: it is a word of a long list.
 struct Piece {
@@ -181,8 +180,11 @@ ExpandedWords expandedWords(sqlite3* db, const FullText& q, Reading reading) {
         // asked for as it is merges the lists of all its words whatever the
         // range, in every range again. The vocabulary knows no list's length.
         if (!listed || reading == Reading::Every) return asIs(q);
-        Statement longOnes(db, "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 AND docs >= ?3");
-        longOnes.bind(1, prefix).bind(2, prefix + "\xFF").bind(3, kLongListDocs);
+        // The bound written out, as the index of the long ones is, for it to be read.
+        static const std::string longOnesSql =
+            "SELECT term FROM terms WHERE term >= ?1 AND term < ?2 AND docs >= " + std::to_string(kLongListDocs);
+        Statement longOnes(db, longOnesSql.c_str());
+        longOnes.bind(1, prefix).bind(2, prefix + "\xFF");
         std::vector<std::string> longWords;
         while (longOnes.step()) longWords.push_back(longOnes.text(0));
         if (longWords.empty()) return asIs(q);
