@@ -12,7 +12,9 @@
 //     and every entry in the index's order; target: the memory beyond a rare
 //     word's at most 80 MB (the database's cache and sorter) however many match;
 //   start-up: --version, and --find of a word in no entry on an up-to-date
-//     index (the start and the index's check less any query); target 10 ms.
+//     index (the start and the index's check less any query); target 10 ms;
+//     each with its processor time beside, and the machine's load printed
+//     before and after the figures.
 // Every figure's verdict is also printed as one line `TARGET name|figure|
 // target|met` at the end, for a closing table.
 //
@@ -52,6 +54,7 @@ struct Run {
     double ms = -1;         // -1: could not be started
     double firstMs = -1;    // to its first byte out; -1: it printed none
     long peakKb = 0;        // its peak resident memory
+    double cpuMs = -1;      // its processor time, user and system, every thread
     int status = -1;
     long long bytes = 0;    // what it printed on its standard output
 };
@@ -85,6 +88,8 @@ Run wholeProcess(const std::vector<std::string>& arguments) {
         rusage usage{};
         wait4(child, &status, 0, &usage);
         run.peakKb = usage.ru_maxrss;
+        run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
         run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -117,6 +122,20 @@ std::string catalogName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "GEN%05d.CAT", i);
     return name;
+}
+
+// The machine's load as the system gives it, printed before and after the
+// figures: whole processes wait for a processor on a busy one.
+std::string loadLine() {
+    double one = 0, five = 0;
+    FILE* file = std::fopen("/proc/loadavg", "r");
+    const bool read = file && std::fscanf(file, "%lf %lf", &one, &five) == 2;
+    if (file) std::fclose(file);
+    if (!read) return "load average unknown";
+    char line[96];
+    std::snprintf(line, sizeof line, "load average %.1f (1 min), %.1f (5 min) on %ld processors", one, five,
+                  sysconf(_SC_NPROCESSORS_ONLN));
+    return line;
 }
 
 struct Verdict {
@@ -213,7 +232,7 @@ int main(int argc, char** argv) {
     std::printf("program %s\ncorpus %s: %d catalogs of %ld entries (%d made now)\n", program.c_str(), corpus.c_str(),
                 catalogs, entries, made);
     const Run indexed = wholeProcess({program, "--find", "nothing-like-this-word", "--catdir", corpus});
-    std::printf("index brought up to date in %.1f s\n\n", indexed.ms / 1000);
+    std::printf("index brought up to date in %.1f s\n%s\n", indexed.ms / 1000, loadLine().c_str());
 
     const bool rg = onPath("rg"), grep = onPath("grep");
     std::printf("%-52s %9s %9s %8s\n", "pair (whole processes, medians)", "ours ms", "other ms", "ratio");
@@ -313,16 +332,23 @@ int main(int argc, char** argv) {
                      {program, "--find", "nothing-like-this-word", "--limit", "500", "--catdir", corpus}}};
     for (const auto& s : startUps) {
         wholeProcess(s.arguments);
-        std::vector<double> runs;
-        for (int r = 0; r < std::max(rounds, 15); ++r) runs.push_back(wholeProcess(s.arguments).ms);
+        std::vector<double> runs, cpu;
+        for (int r = 0; r < std::max(rounds, 15); ++r) {
+            const Run run = wholeProcess(s.arguments);
+            runs.push_back(run.ms);
+            cpu.push_back(run.cpuMs);
+        }
         const double ms = median(runs);
-        std::printf("%-52s %9.1f ms (target <= 10 ms)%s\n", s.name, ms, ms <= 10 ? "" : "  OVER");
+        // The processor time of all its threads beside: it stays as it is
+        // on a busy machine, where the time to the end grows.
+        std::printf("%-52s %9.1f ms (target <= 10 ms)%s   [processor %.1f ms]\n", s.name, ms, ms <= 10 ? "" : "  OVER",
+                    median(cpu));
         char figure[32];
         std::snprintf(figure, sizeof figure, "%.1f ms", ms);
         verdicts.push_back({std::string("cli ") + s.name, figure, "<= 10 ms", ms <= 10});
     }
 
-    std::printf("\n");
+    std::printf("\n%s\n", loadLine().c_str());
     for (const Verdict& v : verdicts)
         std::printf("TARGET %s|%s|%s|%s\n", v.name.c_str(), v.figure.c_str(), v.target.c_str(), v.met ? "met" : "no");
 

@@ -1,6 +1,8 @@
 // The Find window's speed, offscreen: from one typed key to the refilled
 // results list (the query run on the index and up to 500 rows shown), over
-// an index of 100 000 entries in 200 catalogs. Target: at most 50 ms.
+// an index of 100 000 entries in 200 catalogs. Target: at most 50 ms. The
+// exact count of each file: query too, which the window waits for apart
+// from the list: at most 300 ms.
 //
 //   morlevix-find-bench [--corpus DIR [--cache DIR]] [benchmark options]
 // With --corpus the catalogs of DIR are searched instead (the search bench's
@@ -11,13 +13,16 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/CatalogGenerator.h"
@@ -86,6 +91,19 @@ void BM_QueryAlone(benchmark::State& state, std::string query) {
     state.counters["rows"] = double(rows);
 }
 
+// The exact count of the query's matches, which the window waits for apart
+// from the list (counted on the index's own thread, in ranges of catalogs).
+void BM_CountAlone(benchmark::State& state, std::string query) {
+    long total = 0;
+    for (auto _ : state) {
+        const std::uint64_t ticket = world().search->countInBackground(query);
+        std::optional<search::MatchCount> count;
+        while (!(count = world().search->finishedCount(ticket))) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        total = count->total;
+    }
+    state.counters["matches"] = double(total);
+}
+
 // Keeps each benchmark's time (milliseconds) for the targets after the run;
 // colours only on a terminal.
 class TimesReporter : public benchmark::ConsoleReporter {
@@ -150,6 +168,12 @@ int main(int argc, char** argv) {
         {"whole word (modem)", "mode", 'm'},
         {"second word (small d)", "small ", 'd'},
         {"file name (file:zip)", "file:zi", 'p'},
+        // file: beside words, and the names table's other ways.
+        {"file name and word (file:zip modem)", "file:zip mode", 'm'},
+        {"word and two letters of a name (modem file:zi)", "modem file:z", 'i'},
+        {"word, a name excluded (-file:zip modem)", "-file:zip mode", 'm'},
+        {"file extension (file:.exe)", "file:.ex", 'e'},
+        {"two letters of a name (file:zi)", "file:z", 'i'},
         {"common word (disk)", "dis", 'k'},
         {"nothing found (zzzz)", "zzz", 'z'},
     };
@@ -161,6 +185,11 @@ int main(int argc, char** argv) {
                                      std::string(c.before) + c.key)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
+        if (std::strstr(c.name, "file:"))
+            benchmark::RegisterBenchmark((std::string(c.name) + ", exact count").c_str(), BM_CountAlone,
+                                         std::string(c.before) + c.key)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
     }
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -169,6 +198,10 @@ int main(int argc, char** argv) {
         if (found != reporter.times.end())
             printTarget((corpus.empty() ? std::string("find: ") : "find " + corpus + ": ") + "keystroke to results, " + c.name,
                         found->second, 50, "ms");
+        const auto counted = reporter.times.find(std::string(c.name) + ", exact count");
+        if (counted != reporter.times.end())
+            printTarget((corpus.empty() ? std::string("find: ") : "find " + corpus + ": ") + "exact count, " + c.name,
+                        counted->second, 300, "ms");
     }
 
     DestroyWindow(w.frame->HWindow);

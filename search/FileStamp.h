@@ -1,9 +1,8 @@
 #pragma once
 // What tells the index that a catalog file changed: its size, modification
-// time and inode; for one file, and for every file a folder lists.
+// time and inode, asked of a path or of a name in an open folder.
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace search {
 
@@ -15,8 +14,7 @@ struct Stamp {
 // Nothing for a path that is no regular file (links followed).
 std::optional<Stamp> stampOf(const std::string& path);
 
-// The stamps of directory's files names, in their order, as stampOf gives
-// them (directory ends in '/').
-std::vector<std::optional<Stamp>> stampsIn(const std::string& directory, const std::vector<std::string>& names);
+// The same for the file name in the open folder folder.
+std::optional<Stamp> stampAt(int folder, const std::string& name);
 
 }  // namespace search

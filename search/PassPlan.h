@@ -23,9 +23,10 @@ struct PassPlan {
     bool listen = true;
 };
 
-// listed: the paths of the folder's catalogs; stamps: theirs, nothing for a
-// file that cannot be asked (it is read, and found unreadable).
-PassPlan planPass(const std::vector<std::string>& listed, const std::vector<std::optional<Stamp>>& stamps,
-                  const std::map<std::string, StoredCatalog>& stored);
+// listed: the names of the folder's catalogs, their paths directory + name
+// (directory ends in '/'); stamps: theirs, nothing for a file that cannot be
+// asked (it is read, and found unreadable); stored: by path.
+PassPlan planPass(const std::string& directory, const std::vector<std::string>& listed,
+                  const std::vector<std::optional<Stamp>>& stamps, const std::map<std::string, StoredCatalog>& stored);
 
 }  // namespace search

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "search/NameFilter.h"
 #include "search/OwnFiles.h"
 #include "search/PrefixExpansion.h"
 #include "search/Schema.h"
@@ -10,20 +11,6 @@
 namespace search {
 
 namespace {
-
-// The three-character pieces of a text, each once.
-std::vector<std::string> trigrams(std::string_view text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    starts.push_back(text.size());
-    std::vector<std::string> pieces;
-    for (std::size_t k = 0; k + 3 < starts.size(); ++k) {
-        std::string piece(text.substr(starts[k], starts[k + 3] - starts[k]));
-        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(std::move(piece));
-    }
-    return pieces;
-}
 
 std::string likePattern(std::string_view text) {
     std::string out = "%";
@@ -113,6 +100,7 @@ std::string phrase(std::string_view text) {
 
 FullText fullTextOf(const Query& q) {
     FullText text;
+    bool decided = true;
     std::vector<std::string> positives;
     for (const Query::Term& term : q.terms) {
         if (term.field == Query::Term::Field::File) {
@@ -120,6 +108,7 @@ FullText fullTextOf(const Query& q) {
             // The pieces narrow the search down; only the LIKE can exclude.
             if (!term.negated) {
                 for (const std::string& piece : trigrams(term.text)) join(text.names, phrase(piece), " AND ");
+                decided = decided && namesDecide(term.text);
             }
             continue;
         }
@@ -140,6 +129,7 @@ FullText fullTextOf(const Query& q) {
         positives.push_back(std::move(expression));
     }
     for (const std::string& p : positives) join(text.words, p, " AND ");
+    text.namesDecide = decided && !text.names.empty();
     return text;
 }
 
@@ -155,13 +145,17 @@ Sql matching(sqlite3* db, const Query& query, bool deadRows, Reading reading) {
     sql.shortMatch = excluding(expanded.shortLists);
     sql.phrasesBefore = q.phrasesBefore;
     sql.fullText = !sql.match.empty();
+    // Without words the names table finds the matches, in id order.
+    if (!sql.fullText) sql.names = q.names;
     const std::string id = sql.id();
     if (sql.fullText && deadRows)
         sql.condition(catalogOfRowSql("words.rowid") + " NOT IN (SELECT id FROM dead)");
     if (!sql.fullText && !q.excludedWords.empty())
         sql.condition(id + " NOT IN (SELECT rowid FROM words WHERE words MATCH ?)", q.excludedWords, false);
-    if (!q.names.empty()) sql.condition(id + " IN (SELECT rowid FROM names WHERE names MATCH ?)", q.names, false);
-    for (const std::string& like : q.nameLikes) sql.condition("e.file LIKE ? ESCAPE '\\'", like);
+    const bool namesAsked = !sql.names.empty() || (sql.fullText && !q.names.empty() &&
+                                                   narrowByNames(db, q.names, !q.namesDecide, reading, sql));
+    if (!(namesAsked && q.namesDecide))
+        for (const std::string& like : q.nameLikes) sql.condition("e.file LIKE ? ESCAPE '\\'", like);
     for (const std::string& like : q.excludedNameLikes) sql.condition("e.file NOT LIKE ? ESCAPE '\\'", like);
     if (query.after) sql.condition("e.datekey > ?", static_cast<long long>(*query.after));
     if (query.before) sql.condition("e.datekey < ?", static_cast<long long>(*query.before));

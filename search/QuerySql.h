@@ -29,9 +29,13 @@ struct FullText {
     std::string excludedWords;   // no match may meet it, or ""
     // file: texts, each found anywhere in the file name: a LIKE decides; for
     // texts of three characters and more the trigram table finds the
-    // candidates first (names: every piece of three characters, or "").
+    // candidates first (names: every piece of three characters, or "";
+    // how it meets the words: NameFilter).
     std::string names;
     std::vector<std::string> nameLikes;           // wildcards escaped with '\'
+    // Whether the names table alone tells the matches of every file: text
+    // (namesDecide), so that no LIKE is needed where names is asked for.
+    bool namesDecide = false;
     std::vector<std::string> excludedNameLikes;
 };
 
@@ -50,6 +54,9 @@ struct Sql {
     // first phrasesBefore phrases are the same words (ExpandedWords).
     std::string longMatch, shortMatch;
     int phrasesBefore = 0;
+    // Else the names table's expression when file: texts find the matches
+    // (each read with its entry when a LIKE on its file name decides), or "".
+    std::string names;
     std::string conditions;   // " AND ..." on the entry e (and words)
     std::vector<Value> values;
     bool needsEntry = false;  // conditions read the entry's columns
@@ -60,23 +67,34 @@ struct Sql {
         values.push_back(std::move(value));
         needsEntry = needsEntry || onEntry;
     }
-    const char* id() const { return fullText ? "words.rowid" : "e.id"; }
+    const char* id() const { return fullText ? "words.rowid" : names.empty() ? "e.id" : "names.rowid"; }
 
-    // FROM and WHERE for the matches of match (or of every entry); join:
-    // how the entries are joined to the words (" LEFT JOIN" keeps a match
-    // whose entry is missing, to be told as damage).
+    // FROM and WHERE for the matches of match (or of names, or of every
+    // entry); join: how the entries are joined to the words or the names
+    // (" LEFT JOIN" keeps a match whose entry is missing, to be told as damage).
     std::string from(const std::string& extraJoin = {}, const char* join = " JOIN") const {
-        std::string text = fullText ? " FROM words" : " FROM entries e";
-        if (fullText && (needsEntry || !extraJoin.empty())) text += std::string(join) + " entries e ON e.id = words.rowid";
-        text += extraJoin;
-        text += fullText ? " WHERE words MATCH ?" : " WHERE 1";
+        std::string text;
+        if (fullText) {
+            text = " FROM words";
+            if (needsEntry || !extraJoin.empty()) text += std::string(join) + " entries e ON e.id = words.rowid";
+            text += extraJoin + " WHERE words MATCH ?";
+        } else if (!names.empty()) {
+            // CROSS: the names in id order first, so the first ones found end the search.
+            text = " FROM names";
+            if (needsEntry || !extraJoin.empty())
+                text += std::string(std::string(join) == " JOIN" ? " CROSS JOIN" : join) + " entries e ON e.id = names.rowid";
+            text += extraJoin + " WHERE names MATCH ?";
+        } else {
+            text = " FROM entries e" + extraJoin + " WHERE 1";
+        }
         return text + conditions;
     }
-    // Binds match (when there is one) and the conditions' values from 1 on;
-    // the next free index.
+    // Binds match (or names, when they find the matches) and the conditions'
+    // values from 1 on; the next free index.
     int bind(Statement& s, const std::string& expression) const {
         int i = 1;
         if (fullText) s.bind(i++, expression);
+        else if (!names.empty()) s.bind(i++, names);
         for (const Value& v : values) s.bind(i++, v);
         return i;
     }

@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <future>
 #include <optional>
-#include <system_error>
 #include <vector>
 
-#include "catalog/CatalogDirectory.h"
 #include "search/CatalogRows.h"
 #include "search/ListeningTokenizer.h"
 #include "search/OwnFiles.h"
@@ -25,12 +22,6 @@
 #include "support/Alert.h"
 
 namespace search {
-
-// The catalogs a folder holds, in order, and their stamps.
-struct FolderListing {
-    std::vector<std::string> names;
-    std::vector<std::optional<Stamp>> stamps;
-};
 
 namespace {
 
@@ -91,24 +82,6 @@ std::string listingProblem(const std::string& directory) {
     return {};
 }
 
-FolderListing listFolder(const std::string& directory) {
-    FolderListing listing;
-    listing.names = catalogdir::candidates(directory);
-    listing.stamps = stampsIn(directory, listing.names);
-    return listing;
-}
-
-// The folder listed and its catalogs' stamps asked on a thread of their own,
-// while the caller opens the index and reads its rows: on an unchanged
-// folder the two are most of a re-check.
-std::future<FolderListing> startListing(const std::string& directory) {
-    try {
-        return std::async(std::launch::async, listFolder, directory);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, listFolder, directory);   // no thread to be had
-    }
-}
-
 // Codes of a file that cannot take what is written to it.
 bool isFull(int code) {
     code &= 0xFF;
@@ -118,7 +91,7 @@ bool isFull(int code) {
 }  // namespace
 
 void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
-    std::future<FolderListing> early = startListing(withSeparator(directory));
+    FolderScan early(withSeparator(directory));
     store_.useFolder(directory);
     board_.setFault(false);
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -148,7 +121,7 @@ void Writer::pass(const std::string& directory, bool ownConnection, bool anew) {
 }
 
 void Writer::runPass(const std::string& directoryText, bool ownConnection, bool anew,
-                     std::future<FolderListing>& early) {
+                     FolderScan& early) {
     alert::ThreadHandler quiet(&quietAlert);
     const std::string directory = withSeparator(directoryText);
     // Where the index lives changes only under the store's lock (a damaged
@@ -161,7 +134,6 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
             board_.setWaiting(true);
             // The other viewer's pass may take long: the folder is listed
             // again once it is done.
-            if (early.valid()) early.wait();
             early = {};
         });
         board_.setWaiting(false);
@@ -172,7 +144,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
         board_.folderUnreadable("the catalogs folder " + directory + " cannot be read (" + problem + ")");
         return;
     }
-    std::future<FolderListing> listing = early.valid() ? std::move(early) : startListing(directory);
+    FolderScan listing = early.valid() ? std::move(early) : FolderScan(directory);
 
     Target target{store_, nullptr, {}};
     struct Closer {
@@ -197,10 +169,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     const auto [names, stamps] = listing.get();
     const int total = static_cast<int>(names.size());
     board_.beginPass(total);
-    std::vector<std::string> paths;
-    paths.reserve(names.size());
-    for (const std::string& name : names) paths.push_back(directory + name);
-    const PassPlan plan = planPass(paths, stamps, stored);
+    const PassPlan plan = planPass(directory, names, stamps, stored);
     if (!plan.drop.empty() ||
         std::any_of(plan.steps.begin(), plan.steps.end(), [](PassPlan::Step s) { return s != PassPlan::Step::Keep; }))
         writeOnOwn();
@@ -213,7 +182,7 @@ void Writer::runPass(const std::string& directoryText, bool ownConnection, bool 
     // index holds them.
     std::vector<ReadAhead::Job> toRead;
     for (std::size_t n = 0; n < names.size(); ++n)
-        if (plan.steps[n] != PassPlan::Step::Keep) toRead.push_back({paths[n], names[n], stamps[n]});
+        if (plan.steps[n] != PassPlan::Step::Keep) toRead.push_back({directory + names[n], names[n], stamps[n]});
     target.listen = plan.listen;
     // A pass that writes much of the index leaves the words table's
     // pieces as it writes them, each of a range of ids of its own, where

@@ -6,15 +6,13 @@
 // clear-out and the word listing at its end. Also the refresh of one catalog
 // before a result of it opens.
 #include <atomic>
-#include <future>
 #include <string>
 
+#include "search/FolderScan.h"
 #include "search/StatusBoard.h"
 #include "search/Store.h"
 
 namespace search {
-
-struct FolderListing;
 
 class Writer {
 public:
@@ -36,7 +34,7 @@ public:
 private:
     // early: the folder as listed while the index was opened, used unless
     // the pass had to wait for its turn.
-    void runPass(const std::string& directory, bool ownConnection, bool anew, std::future<FolderListing>& early);
+    void runPass(const std::string& directory, bool ownConnection, bool anew, FolderScan& early);
 
     Store& store_;
     StatusBoard& board_;

@@ -76,22 +76,35 @@ TEST(PassPlan, WhatTheFolderListsAgainstWhatTheConcordanceHolds) {
          false},
         {"every held one gone", {}, {{"/c/A.CAT", kOld}, {"/c/B.CAT", kOld}}, {"/c/A.CAT", "/c/B.CAT"}, {}, false},
         {"the same name in another folder", {{"/d/A.CAT", kOld}}, {{"/c/A.CAT", kOld}}, {"/c/A.CAT"}, {Step::Add}, false},
+        // The listed names are never made into paths: the paths held that
+        // only begin like the folder's, or that the folder's begin like, are
+        // told apart from its own.
+        {"paths of other folders around the folder's own",
+         {{"/c/A.CAT", kOld}, {"/c/B.CAT", kOld}},
+         {{"/b/A.CAT", kOld}, {"/c", kOld}, {"/c/A.CAT", kOld}, {"/c/A.CATX", kOld}, {"/c0/A.CAT", kOld}},
+         {"/b/A.CAT", "/c", "/c/A.CATX", "/c0/A.CAT"},
+         {Step::Keep, Step::Add},
+         false},
         manyWith("one changed of sixteen: heard", 16, 1, true),
         manyWith("two changed of sixteen: listed", 16, 2, false),
         manyWith("one changed of eight: listed", 8, 1, false),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> paths;
+        // Every case lists the catalogs of one folder.
+        const std::string directory =
+            c.listed.empty() ? "/c/" : c.listed[0].path.substr(0, c.listed[0].path.rfind('/') + 1);
+        std::vector<std::string> names;
         std::vector<std::optional<Stamp>> stamps;
         for (const Listed& l : c.listed) {
-            paths.push_back(l.path);
+            ASSERT_EQ(l.path.substr(0, directory.size()), directory);
+            names.push_back(l.path.substr(directory.size()));
             stamps.push_back(l.stamp);
         }
         std::map<std::string, search::StoredCatalog> stored;
         long long id = 0;
         for (const auto& [path, stamp] : c.stored) stored[path] = {++id, stamp};
-        const PassPlan plan = search::planPass(paths, stamps, stored);
+        const PassPlan plan = search::planPass(directory, names, stamps, stored);
         EXPECT_EQ(plan.drop, c.drop);
         EXPECT_EQ(plan.steps, c.steps);
         EXPECT_EQ(plan.listen, c.listen);

@@ -99,6 +99,18 @@ TEST_F(Queries, FindWhatTheTableSays) {
         {"file:\"%_o\"", {"100%_OK.ZIP"}},
         {"gif -file:exe", {"GIFVU32.ZIP", "WINGIF.ZIP"}},
         {"gif -file:e", {"GIFVU32.ZIP", "WINGIF.ZIP"}},
+        {"-file:zip", {"CAFE.TXT", "OLDGIF.EXE", "ZMODEM.ARC"}},
+        {"file:ZIP file:gif", {"GIFVU32.ZIP", "WINGIF.ZIP"}},
+        {"file:0%_o", {"100%_OK.ZIP"}},
+        {"file:0_", {}},
+        {"gif file:zmo", {}},
+        {"zmodem file:zmo", {"ZMODEM.ARC"}},
+        // Without words the names find the matches, the rest of the query beside.
+        {"file:gif -old", {"GIFVU32.ZIP", "WINGIF.ZIP"}},
+        {"file:gif -file:exe", {"GIFVU32.ZIP", "WINGIF.ZIP"}},
+        {"file:zip count>10", {"GIFVU32.ZIP"}},
+        {"file:gif catalog:old", {"OLDGIF.EXE", "WINGIF.ZIP"}},
+        {"file:gif -catalog:old", {"GIFVU32.ZIP"}},
         // Date and number filters; a date that does not parse meets none.
         {"after:1993-01-31", {"GIFVU32.ZIP", "WINGIF.ZIP", "ZMODEM.ARC"}},
         {"after:1993-01-30", {"CAFE.TXT", "GIFVU32.ZIP", "WINGIF.ZIP", "ZMODEM.ARC"}},
