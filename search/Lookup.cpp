@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/FirstRanked.h"
 #include "search/HitStream.h"
 #include "search/OwnFiles.h"
 #include "search/Schema.h"
@@ -25,11 +26,7 @@ constexpr long kRanked = 3000;
 // nearly as quick as one for a rare word; they are counted apart.
 std::vector<long long> byRelevance(sqlite3* db, const Sql& sql, bool reverse, long limit, Results& results,
                                    bool& counted) {
-    const std::string text = std::string("SELECT words.rowid, ") + kRankSql + sql.from() + " LIMIT ?";
-    Statement s(db, text.c_str());
-    s.bind(sql.bind(s, sql.match), static_cast<long long>(kRanked) + 1);
-    std::vector<std::pair<double, long long>> found;
-    while (s.step()) found.emplace_back(s.real(1), s.integer(0));
+    std::vector<std::pair<double, long long>> found = firstRanked(db, sql, kRanked + 1);
     counted = static_cast<long>(found.size()) <= kRanked;
     if (counted) {
         std::set<long long> catalogs;

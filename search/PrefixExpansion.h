@@ -9,7 +9,14 @@
 
 namespace search {
 
-// The words expression of q with its prefix expanded, or as it is.
-std::string expandedWords(sqlite3* db, const FullText& q, Reading reading);
+// The words expression of q with its prefix expanded (all), or as it is.
+// For the first matches of a prefix read as pieces, also the same with
+// only the pieces of long lists (longLists) and with only the others
+// (shortLists): a match of all is a match of either, and its hits are
+// those the two find, the words before the prefix counted once.
+struct ExpandedWords {
+    std::string all, longLists, shortLists;
+};
+ExpandedWords expandedWords(sqlite3* db, const FullText& q, Reading reading);
 
 }  // namespace search

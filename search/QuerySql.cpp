@@ -123,6 +123,7 @@ FullText fullTextOf(const Query& q) {
             expression += "*";
             for (const std::string& before : positives) join(text.wordsBefore, before, " AND ");
             text.prefix = term.text;
+            text.phrasesBefore = static_cast<int>(positives.size());
             text.prefixColumn = column;
         }
         positives.push_back(std::move(expression));
@@ -135,9 +136,14 @@ FullText fullTextOf(const Query& q) {
 Sql matching(sqlite3* db, const Query& query, bool deadRows, Reading reading) {
     const FullText q = fullTextOf(query);
     Sql sql;
-    sql.match = expandedWords(db, q, reading);
-    if (!sql.match.empty() && !q.excludedWords.empty())
-        sql.match = "(" + sql.match + ") NOT (" + q.excludedWords + ")";
+    const ExpandedWords expanded = expandedWords(db, q, reading);
+    auto excluding = [&](const std::string& match) {
+        return match.empty() || q.excludedWords.empty() ? match : "(" + match + ") NOT (" + q.excludedWords + ")";
+    };
+    sql.match = excluding(expanded.all);
+    sql.longMatch = excluding(expanded.longLists);
+    sql.shortMatch = excluding(expanded.shortLists);
+    sql.phrasesBefore = q.phrasesBefore;
     sql.fullText = !sql.match.empty();
     // Without words the names table finds the matches, in id order.
     if (!sql.fullText) sql.names = q.names;

@@ -25,6 +25,7 @@ struct FullText {
     // (wordsBefore, or ""). The index may look the prefix up among the words
     // it holds and ask for those instead.
     std::string prefix, prefixColumn, wordsBefore;
+    int phrasesBefore = 0;       // the phrases of wordsBefore
     std::string excludedWords;   // no match may meet it, or ""
     // file: texts, each found anywhere in the file name: a LIKE decides; for
     // texts of three characters and more the trigram table finds the
@@ -49,6 +50,10 @@ enum class Reading { Every, EveryOfRange, First };
 struct Sql {
     bool fullText = false;
     std::string match;        // the words table's expression, when fullText
+    // When the first matches of match are those of either of two, whose
+    // first phrasesBefore phrases are the same words (ExpandedWords).
+    std::string longMatch, shortMatch;
+    int phrasesBefore = 0;
     // Else the names table's expression when file: texts find the matches
     // (each read with its entry when a LIKE on its file name decides), or "".
     std::string names;

@@ -39,6 +39,9 @@ CREATE TABLE dead(id INTEGER PRIMARY KEY, entries INTEGER NOT NULL);
 -- docs: the entries holding the word when the words were last listed from
 -- the words table's own list (NULL for a word heard since).
 CREATE TABLE terms(term TEXT PRIMARY KEY, docs INTEGER) WITHOUT ROWID;
+-- The words of long lists (kLongListDocs entries and more), which the pieces
+-- of a prefix read apart: a letter begins a hundred thousand words.
+CREATE INDEX terms_long ON terms(term) WHERE docs >= 1000;
 -- Catalogs whose words are not in terms yet: a pass that writes much of the
 -- index copies them from the words table's own list once at its end, which
 -- costs less than hearing every word. Until then a prefix is asked for as it is.

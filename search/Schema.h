@@ -11,6 +11,9 @@ namespace search {
 // An entry's row id: its catalog's id above, its place in the catalog below,
 // so a catalog's entries are one range of ids and a match names its catalog
 // without a lookup.
+// A word's list of entries is long from this many on (terms_long).
+constexpr long long kLongListDocs = 1000;
+
 constexpr int kPlaceBits = 24;
 constexpr long kPlacesPerCatalog = 1L << kPlaceBits;   // the entries of a catalog past these are not indexed
 

@@ -28,22 +28,30 @@ struct FieldAverages {
     double length[8] = {};
 };
 
+// The average length of each column, worked out once for each search; null
+// when it cannot be kept.
+const FieldAverages* averagesOf(const Fts5ExtensionApi* api, Fts5Context* fts, int columns) {
+    auto* averages = static_cast<FieldAverages*>(api->xGetAuxdata(fts, 0));
+    if (averages) return averages;
+    averages = new FieldAverages;
+    sqlite3_int64 rows = 0;
+    api->xRowCount(fts, &rows);
+    for (int c = 0; c < columns; ++c) {
+        sqlite3_int64 tokens = 0;
+        api->xColumnTotalSize(fts, c, &tokens);
+        averages->length[c] = rows > 0 ? static_cast<double>(tokens) / static_cast<double>(rows) : 1.0;
+    }
+    if (api->xSetAuxdata(fts, averages, [](void* p) { delete static_cast<FieldAverages*>(p); }) != SQLITE_OK)
+        return nullptr;
+    return averages;
+}
+
 void fieldRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int, sqlite3_value**) {
     const int columns = std::min(api->xColumnCount(fts), 8);
-    auto* averages = static_cast<FieldAverages*>(api->xGetAuxdata(fts, 0));
+    const FieldAverages* averages = averagesOf(api, fts, columns);
     if (!averages) {
-        averages = new FieldAverages;
-        sqlite3_int64 rows = 0;
-        api->xRowCount(fts, &rows);
-        for (int c = 0; c < columns; ++c) {
-            sqlite3_int64 tokens = 0;
-            api->xColumnTotalSize(fts, c, &tokens);
-            averages->length[c] = rows > 0 ? static_cast<double>(tokens) / static_cast<double>(rows) : 1.0;
-        }
-        if (api->xSetAuxdata(fts, averages, [](void* p) { delete static_cast<FieldAverages*>(p); }) != SQLITE_OK) {
-            sqlite3_result_error_code(ctx, SQLITE_NOMEM);
-            return;
-        }
+        sqlite3_result_error_code(ctx, SQLITE_NOMEM);
+        return;
     }
     int hits = 0;
     if (api->xInstCount(fts, &hits) != SQLITE_OK) {
@@ -56,16 +64,38 @@ void fieldRank(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* c
         if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && column >= 0 && column < columns)
             frequency[column] += 1;
     }
-    double score = 0;
-    for (int c = 0; c < columns; ++c) {
-        if (frequency[c] == 0) continue;
-        int length = 0;
-        api->xColumnSize(fts, c, &length);
-        const double average = averages->length[c] > 0 ? averages->length[c] : 1.0;
-        const double f = frequency[c];
-        score += kFieldWeights[c] * f * (kK1 + 1) / (f + kK1 * (1 - kB + kB * length / average));
+    int length[8] = {};
+    for (int c = 0; c < columns; ++c)
+        if (frequency[c] != 0) api->xColumnSize(fts, c, &length[c]);
+    sqlite3_result_double(ctx, fieldScore(frequency, length, averages->length, columns));
+}
+
+// fieldhits(words, n): the row's FieldHits, the hits of its first n phrases
+// apart from the rest.
+void fieldHits(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    FieldHits h;
+    h.columns = std::min(api->xColumnCount(fts), 8);
+    const FieldAverages* averages = averagesOf(api, fts, h.columns);
+    if (!averages) {
+        sqlite3_result_error_code(ctx, SQLITE_NOMEM);
+        return;
     }
-    sqlite3_result_double(ctx, -score);
+    const int first = argc > 0 ? sqlite3_value_int(argv[0]) : 0;
+    int hits = 0;
+    if (api->xInstCount(fts, &hits) != SQLITE_OK) {
+        sqlite3_result_error_code(ctx, SQLITE_ERROR);
+        return;
+    }
+    for (int i = 0; i < hits; ++i) {
+        int phrase = 0, column = 0, offset = 0;
+        if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && column >= 0 && column < h.columns)
+            (phrase < first ? h.before : h.rest)[column] += 1;
+    }
+    for (int c = 0; c < h.columns; ++c) {
+        api->xColumnSize(fts, c, &h.length[c]);
+        h.average[c] = averages->length[c];
+    }
+    sqlite3_result_blob(ctx, &h, sizeof h, SQLITE_TRANSIENT);
 }
 
 // catalogcount(id): how many catalogs the entry ids name. Matches come
@@ -123,9 +153,21 @@ void lastName(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
+double fieldScore(const double frequency[], const int length[], const double average[], int columns) {
+    double score = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (frequency[c] == 0) continue;
+        const double mean = average[c] > 0 ? average[c] : 1.0;
+        const double f = frequency[c];
+        score += kFieldWeights[c] * f * (kK1 + 1) / (f + kK1 * (1 - kB + kB * length[c] / mean));
+    }
+    return -score;
+}
+
 void registerSqlFunctions(sqlite3* db) {
     fts5_api* api = ftsOf(db);
-    if (api->xCreateFunction(api, "fieldrank", nullptr, &fieldRank, nullptr) != SQLITE_OK)
+    if (api->xCreateFunction(api, "fieldrank", nullptr, &fieldRank, nullptr) != SQLITE_OK ||
+        api->xCreateFunction(api, "fieldhits", nullptr, &fieldHits, nullptr) != SQLITE_OK)
         throw DatabaseError{SQLITE_ERROR, "FTS5 is missing"};
     if (sqlite3_create_function(db, "catalogcount", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                 &catalogCountStep, &catalogCountFinal) != SQLITE_OK)

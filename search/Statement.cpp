@@ -51,6 +51,11 @@ std::string_view Statement::view(int column) const {
     return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
 }
 
+std::string_view Statement::blob(int column) const {
+    const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    return b ? std::string_view(b, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
+}
+
 long long pragmaValue(sqlite3* db, const char* sql) {
     Statement s(db, sql);
     return s.step() ? s.integer(0) : 0;

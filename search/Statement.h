@@ -37,6 +37,8 @@ public:
     // The same text in place, valid until the next step or reset: read into
     // a string that is kept, it costs no allocation a row.
     std::string_view view(int column) const;
+    // A blob in place, valid as view() is.
+    std::string_view blob(int column) const;
 
 private:
     sqlite3* db_;

@@ -63,6 +63,11 @@ TEST_F(CountApart, FirstResultsAreThoseOfACountedSearchAndTheCountComesApart) {
         {"co", Order::Relevance, true, false},
         {"utility co", Order::Relevance, false, false},
         {"-compact co", Order::Relevance, false, false},
+        // One letter after other words: of the most words and long lists.
+        {"utility t", Order::Relevance, false, false},
+        {"utility t", Order::Relevance, true, false},
+        {"shareware title:t", Order::Relevance, false, true},
+        {"utility -compact t", Order::Relevance, false, true},
         {"title:co", Order::Relevance, false, true},
         {"title:co many", Order::Relevance, false, true},
         {"shareware -calendar", Order::Relevance, false, false},
