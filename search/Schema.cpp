@@ -11,7 +11,7 @@ namespace search {
 namespace {
 
 constexpr int kApplicationId = 0x4D4C5658;   // "MLVX"
-constexpr int kSchemaVersion = 10;
+constexpr int kSchemaVersion = 11;
 
 // Entries hold the texts a match shows. The words table indexes them and the
 // description without keeping a copy (contentless), so its rows cannot be
