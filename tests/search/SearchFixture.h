@@ -5,9 +5,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,6 +88,32 @@ inline std::string databaseIn(const std::string& cache) {
 inline std::string shortly(const search::Hit& hit) {
     const std::size_t slash = hit.catalogPath.rfind('/');
     return hit.catalogPath.substr(slash + 1) + "#" + std::to_string(hit.place) + " " + hit.file;
+}
+
+// Each match shortly, in their order.
+inline std::vector<std::string> shortlyEach(const std::vector<search::Hit>& hits) {
+    std::vector<std::string> all;
+    for (const search::Hit& hit : hits) all.push_back(shortly(hit));
+    return all;
+}
+inline std::vector<std::string> shortlyEach(const search::Results& results) { return shortlyEach(results.hits); }
+
+// A ticket's count or results once they are in (nothing after half a minute).
+inline std::optional<search::MatchCount> waitForCount(const search::Concordance& index, std::uint64_t ticket) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto count = index.finishedCount(ticket)) return count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+inline std::optional<search::Results> waitForResults(const search::Concordance& index, std::uint64_t ticket) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto results = index.finishedResults(ticket)) return results;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
 }
 
 inline std::vector<std::string> filesOf(const search::Results& results) {

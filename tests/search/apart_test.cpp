@@ -14,22 +14,6 @@ using namespace searchtest;
 using search::Concordance;
 using search::Order;
 
-std::vector<std::string> shortlyAll(const search::Results& results) {
-    std::vector<std::string> all;
-    for (const search::Hit& hit : results.hits) all.push_back(shortly(hit));
-    return all;
-}
-
-// The results of that ticket, waited for (nothing after half a minute).
-std::optional<search::Results> waitForResults(const Concordance& index, std::uint64_t ticket) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
-        if (auto results = index.finishedResults(ticket)) return results;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::nullopt;
-}
-
 class ResultsApart : public SearchFolder {
 protected:
     void SetUp() override {
@@ -64,7 +48,7 @@ TEST_F(ResultsApart, AreThoseOfTheSearchAtOnceInAFileAndInMemory) {
             const std::optional<search::Results> apart =
                 waitForResults(index, index.firstResultsInBackground(c.query, c.order, c.reverse, 500));
             ASSERT_TRUE(apart.has_value());
-            EXPECT_EQ(shortlyAll(*apart), shortlyAll(atOnce));
+            EXPECT_EQ(shortlyEach(*apart), shortlyEach(atOnce));
             EXPECT_EQ(apart->counted, atOnce.counted);
             EXPECT_EQ(apart->total, atOnce.total);
             EXPECT_EQ(apart->catalogs, atOnce.catalogs);
@@ -78,14 +62,14 @@ TEST_F(ResultsApart, AreThoseOfTheSearchAtOnceInAFileAndInMemory) {
 TEST_F(ResultsApart, OnlyTheNewestRequestIsEverFinished) {
     Concordance index(cache_);
     index.update(cats_);
-    const std::vector<std::string> editors = shortlyAll(index.firstResults("editor", Order::Title));
+    const std::vector<std::string> editors = shortlyEach(index.firstResults("editor", Order::Title));
     // Asked for faster than they are searched: each one interrupts the last.
     std::vector<std::uint64_t> tickets;
     for (int i = 0; i < 40; ++i)
         tickets.push_back(index.firstResultsInBackground(i % 2 ? "editor" : "terminal", Order::Title));
     const std::optional<search::Results> last = waitForResults(index, tickets.back());
     ASSERT_TRUE(last.has_value());
-    EXPECT_EQ(shortlyAll(*last), editors);
+    EXPECT_EQ(shortlyEach(*last), editors);
     for (std::size_t i = 0; i + 1 < tickets.size(); ++i) EXPECT_FALSE(index.finishedResults(tickets[i])) << i;
 
     // Finished results stay there until the next request; cancelled ones never come.
@@ -114,7 +98,7 @@ TEST_F(ResultsApart, BesideAPassThatWritesTheyNeverFailAndAfterItTheyAreWhole) {
     EXPECT_GT(finished, 0);
     const std::optional<search::Results> after = waitForResults(index, index.firstResultsInBackground("utility"));
     ASSERT_TRUE(after.has_value());
-    EXPECT_EQ(shortlyAll(*after), shortlyAll(index.firstResults("utility")));
+    EXPECT_EQ(shortlyEach(*after), shortlyEach(index.firstResults("utility")));
     EXPECT_FALSE(after->hits.empty());
 }
 
@@ -122,7 +106,7 @@ TEST_F(ResultsApart, DamageMetApartIsSetAsideAndTheIndexBuiltAnew) {
     const std::vector<std::string> before = [&] {
         Concordance index(cache_, cats_);
         index.update(cats_);
-        return shortlyAll(index.firstResults("terminal"));
+        return shortlyEach(index.firstResults("terminal"));
     }();
     ASSERT_FALSE(before.empty());
     Concordance index(cache_, cats_);
@@ -135,7 +119,7 @@ TEST_F(ResultsApart, DamageMetApartIsSetAsideAndTheIndexBuiltAnew) {
     const std::optional<search::Results> found = waitForResults(index, index.firstResultsInBackground("terminal"));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->error, "");
-    EXPECT_EQ(shortlyAll(*found), before);
+    EXPECT_EQ(shortlyEach(*found), before);
 }
 
 TEST_F(ResultsApart, TheConcordanceEndsWithASearchRunning) {

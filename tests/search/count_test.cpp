@@ -14,22 +14,6 @@ using namespace searchtest;
 using search::Order;
 using search::Concordance;
 
-std::vector<std::string> shortlyAll(const search::Results& results) {
-    std::vector<std::string> all;
-    for (const search::Hit& hit : results.hits) all.push_back(shortly(hit));
-    return all;
-}
-
-// The count of that ticket, waited for (nothing after half a minute).
-std::optional<search::MatchCount> waitForCount(const Concordance& index, std::uint64_t ticket) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
-        if (auto count = index.finishedCount(ticket)) return count;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::nullopt;
-}
-
 // Three catalogs of generated entries: their words are each in many of them.
 class CountApart : public SearchFolder {
 protected:
@@ -82,8 +66,8 @@ TEST_F(CountApart, FirstResultsAreThoseOfACountedSearchAndTheCountComesApart) {
         const search::Results all = index.find(c.query, c.order, c.reverse, 500);
         const search::Results first = index.firstResults(c.query, c.order, c.reverse, 500);
         ASSERT_TRUE(all.error.empty() && first.error.empty()) << all.error << first.error;
-        const std::vector<std::string> hits = shortlyAll(first);
-        EXPECT_EQ(hits, shortlyAll(all));
+        const std::vector<std::string> hits = shortlyEach(first);
+        EXPECT_EQ(hits, shortlyEach(all));
         // A word of many beginning alike, ranked among the first.
         if (std::string(c.query) == "co" && !c.reverse) {
             EXPECT_NE(std::find(hits.begin(), hits.end(), "AMANY.CAT#1 LONE.ZIP"), hits.end());
@@ -145,7 +129,7 @@ TEST_F(CountApart, InMemoryTheCountTakesTurnsWithTheSearches) {
     // Searches go on meanwhile and find what they found before.
     std::optional<search::MatchCount> count;
     for (int i = 0; i < 20 && !(count = index.finishedCount(ticket)); ++i)
-        EXPECT_EQ(shortlyAll(index.firstResults("terminal")), shortlyAll(all));
+        EXPECT_EQ(shortlyEach(index.firstResults("terminal")), shortlyEach(all));
     count = waitForCount(index, ticket);
     ASSERT_TRUE(count.has_value());
     EXPECT_EQ(count->total, all.total);

@@ -15,25 +15,10 @@ using namespace searchtest;
 using search::Order;
 using search::Concordance;
 
-std::vector<std::string> shortlyAll(const std::vector<search::Hit>& hits) {
-    std::vector<std::string> all;
-    for (const search::Hit& hit : hits) all.push_back(shortly(hit));
-    return all;
-}
-
 std::string lowered(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
-}
-
-std::optional<search::MatchCount> waitForCount(const Concordance& index, std::uint64_t ticket) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
-        if (auto count = index.finishedCount(ticket)) return count;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::nullopt;
 }
 
 // 6 000 entries in enough catalogs to be counted in ranges.
@@ -95,14 +80,14 @@ TEST_F(NamesBesideWords, MatchWhatTheRestOfTheQueryMatchesWhoseFileNameHoldsTheT
                         expected.push_back(hit);
                 const search::Results found = index_->find(query, order, reverse, -1);
                 ASSERT_TRUE(found.error.empty()) << found.error;
-                EXPECT_EQ(shortlyAll(found.hits), shortlyAll(expected)) << int(order) << reverse;
+                EXPECT_EQ(shortlyEach(found.hits), shortlyEach(expected)) << int(order) << reverse;
                 EXPECT_EQ(found.total, static_cast<long>(expected.size()));
             }
         }
         // The first results by relevance, read without counting every match.
         const search::Results first = index_->firstResults(query);
         const search::Results counted = index_->find(query, Order::Relevance, false, 500);
-        EXPECT_EQ(shortlyAll(first.hits), shortlyAll(counted.hits));
+        EXPECT_EQ(shortlyEach(first.hits), shortlyEach(counted.hits));
         const std::optional<search::MatchCount> count = waitForCount(*index_, index_->countInBackground(query));
         ASSERT_TRUE(count.has_value());
         EXPECT_TRUE(count->error.empty()) << count->error;
