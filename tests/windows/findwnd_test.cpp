@@ -52,6 +52,15 @@ protected:
         seams::runPending();
     }
 
+    // Three results of two catalogs, in no column's order at first.
+    void findThreeTools() {
+        write("A.CAT", catalogText("Alpha catalog", {entryOf("Beta tool", "BB.ZIP", "common"),
+                                                     entryOf("Alpha tool", "CC.ZIP", "common")}));
+        write("B.CAT", catalogText("Beta catalog", {entryOf("Gamma tool", "AA.ZIP", "common")}));
+        start();
+        openFind();
+        type("common");
+    }
     void type(const std::string& text) {
         SetFocus(find->query->HWindow);
         seams::typeText(find->query->HWindow, text);
@@ -234,12 +243,7 @@ TEST_F(FindWndTest, DownEntersTheResultsEscapeGoesBackAndAnEmptyListKeepsTheFocu
 }
 
 TEST_F(FindWndTest, AHeaderClickOrdersByItsColumnAndASecondClickReversesIt) {
-    write("A.CAT", catalogText("Alpha catalog", {entryOf("Beta tool", "BB.ZIP", "common"),
-                                                 entryOf("Alpha tool", "CC.ZIP", "common")}));
-    write("B.CAT", catalogText("Beta catalog", {entryOf("Gamma tool", "AA.ZIP", "common")}));
-    start();
-    openFind();
-    type("common");
+    findThreeTools();
     ASSERT_EQ(find->results->GetCount(), 3);
 
     struct Case {
@@ -271,12 +275,7 @@ TEST_F(FindWndTest, AHeaderClickOrdersByItsColumnAndASecondClickReversesIt) {
 // The keyboard reaches the same orders: the Menu key or Shift+F10 in the
 // results offers each column's, and the order shown is checked.
 TEST_F(FindWndTest, TheResultsAreOrderedFromTheKeyboardAsByTheirHeadings) {
-    write("A.CAT", catalogText("Alpha catalog", {entryOf("Beta tool", "BB.ZIP", "common"),
-                                                 entryOf("Alpha tool", "CC.ZIP", "common")}));
-    write("B.CAT", catalogText("Beta catalog", {entryOf("Gamma tool", "AA.ZIP", "common")}));
-    start();
-    openFind();
-    type("common");
+    findThreeTools();
     ASSERT_EQ(find->results->GetCount(), 3);
     seams::pressKey(find->query->HWindow, VK_DOWN);
     seams::pressKey(find->results->HWindow, VK_APPS);
