@@ -246,7 +246,7 @@ void ReportView::keyPressEvent(QKeyEvent* event) {
     // Under the caret's row, or at the top of the list without one.
     const QRect row = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
     const QPoint at = row.isValid() ? QPoint(row.left() + 8, row.bottom()) : QPoint(8, 8);
-    offerOrders(viewport()->mapToGlobal(at));
+    offerOrders(viewport()->mapToGlobal(at), true);
     event->accept();
 }
 
@@ -256,11 +256,11 @@ void ReportView::contextMenuEvent(QContextMenuEvent* event) {
         event->ignore();
         return;
     }
-    offerOrders(event->globalPos());
+    offerOrders(event->globalPos(), false);
     event->accept();
 }
 
-void ReportView::offerOrders(const QPoint& where) {
+void ReportView::offerOrders(const QPoint& where, bool byKeyboard) {
     if (model_->columnCount() == 0) return;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -285,6 +285,10 @@ void ReportView::offerOrders(const QPoint& where) {
         QObject::connect(order, &QAction::triggered, this, [this, c] { Q_EMIT header()->sectionClicked(c); });
     }
     menu->popup(where);
+    // From the keyboard the order shown (else the first) is where the
+    // arrows start, and what a screen reader says first.
+    if (byKeyboard && !menu->actions().isEmpty())
+        menu->setActiveAction(shown >= 0 && shown < menu->actions().size() ? menu->actions()[shown] : menu->actions()[0]);
 }
 
 void ReportView::focusInEvent(QFocusEvent* event) {

@@ -62,7 +62,7 @@ protected:
 private:
     int headingWidth(int column) const;
     void keepHeadingsWhole();
-    void offerOrders(const QPoint& where);
+    void offerOrders(const QPoint& where, bool byKeyboard);
 
     QStandardItemModel* model_;
     ReportCells* cells_;

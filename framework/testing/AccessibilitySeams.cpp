@@ -69,6 +69,8 @@ std::vector<std::string> stateNames(const QAccessible::State& s) {
     add(s.readOnly, "read only");
     add(s.hasPopup, "has popup");
     add(s.modal, "modal");
+    add(s.checkable, "checkable");
+    add(s.checked, "checked");
     return out;
 }
 
@@ -139,6 +141,11 @@ AccessibleNode accessibleTree(HWND window, int maxChildren) {
 
 AccessibleNode applicationTree(int maxChildren) {
     return nodeOf(QAccessible::queryAccessibleInterface(qApp), maxChildren, 0);
+}
+
+AccessibleNode popupMenuAccessible(int maxChildren) {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? nodeOf(QAccessible::queryAccessibleInterface(popup), maxChildren, 0) : AccessibleNode{};
 }
 
 AccessibleNode helpViewerAccessible(int maxChildren) {

@@ -27,6 +27,9 @@ AccessibleNode helpViewerAccessible(int maxChildren = 40);
 // The whole program as a screen reader starts reading it: the application
 // and its windows.
 AccessibleNode applicationTree(int maxChildren = 40);
+// The pop-up menu open now, which a screen reader learns of as it opens
+// (the application's tree leaves pop-ups out).
+AccessibleNode popupMenuAccessible(int maxChildren = 40);
 // What has the keyboard focus: the widget's interface, or its focused item.
 AccessibleNode accessibleFocus();
 

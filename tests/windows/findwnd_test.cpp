@@ -294,6 +294,16 @@ TEST_F(FindWndTest, TheResultsAreOrderedFromTheKeyboardAsByTheirHeadings) {
     const std::vector<seams::MenuItemView> again = seams::popupMenu();
     ASSERT_EQ(again.size(), 7u);
     EXPECT_TRUE(again[1].checked);
+    // A screen reader is told of the order shown first, checked.
+    const seams::AccessibleNode offer = seams::popupMenuAccessible();
+    const seams::AccessibleNode* shown = offer.find("menu item", "Sort by File");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->has("checked"));
+    EXPECT_TRUE(shown->has("focused"));
+    const seams::AccessibleNode* other = offer.find("menu item", "Sort by Date");
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->has("checkable"));
+    EXPECT_FALSE(other->has("checked"));
     ASSERT_TRUE(seams::choosePopupItem("Sort by &File"));
     seams::runPending();
     EXPECT_EQ(column(1), (std::vector<std::string>{"CC.ZIP", "BB.ZIP", "AA.ZIP"}));
